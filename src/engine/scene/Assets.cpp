@@ -1,0 +1,391 @@
+#include "engine/scene/Assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+std::unordered_map<std::string, AssetLoader>& Loaders() {
+    static std::unordered_map<std::string, AssetLoader> loaders;
+    return loaders;
+}
+
+// Layer names: either an array of up to 32 names (index = layer) or an object {"8": "Player"}.
+class LayerSettings : public Asset {};
+
+}  // namespace
+
+void RegisterAssetLoader(std::string typeName, AssetLoader loader) {
+    Loaders()[std::move(typeName)] = std::move(loader);
+}
+
+SceneObject& Template::Root() const {
+    if (_roots.empty() || !_roots.front()) {
+        throw ContentError("template '" + Id() + "' has no root object");
+    }
+    return *_roots.front();
+}
+
+SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent) const {
+    return scene.Instantiate(Root(), parent);
+}
+
+std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
+    std::vector<SceneObject*> out;
+    for (const auto& root : _roots) {
+        if (root) {
+            out.push_back(&scene.Instantiate(*root, nullptr));
+        }
+    }
+    return out;
+}
+
+Assets::Assets() = default;
+Assets::~Assets() = default;
+
+void Assets::LoadFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<Document> docs;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        throw ContentError("content folder '" + folder + "' does not exist");
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (it->is_regular_file() && it->path().extension() == ".json") {
+            files.push_back(it->path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        fs::path rel = fs::relative(path, folder);
+        rel.replace_extension();
+        docs.push_back({rel.generic_string(), path.string(), text.str()});
+    }
+    LoadDocuments(docs);
+}
+
+void Assets::LoadDocuments(const std::vector<Document>& documents) {
+    std::vector<Parsed> parsed;
+    parsed.reserve(documents.size());
+    // Pass 1: parse and create.
+    for (const auto& d : documents) {
+        Parsed p{d.Id, d.File.empty() ? d.Id + ".json" : d.File, {}, nullptr};
+        try {
+            p.Doc = Json::parse(d.Text);
+        } catch (const Json::parse_error& e) {
+            throw ContentError(p.File + ": malformed JSON: " + e.what());
+        }
+        ReadContext ctx;
+        ctx.File = p.File;
+        if (!p.Doc.is_object()) {
+            ctx.Fail("a content document must be a JSON object");
+        }
+        auto type = p.Doc.find("type");
+        if (type == p.Doc.end() || !type->is_string()) {
+            ctx.FieldPath = "type";
+            ctx.Fail("missing document type");
+        }
+        std::string typeName = type->get<std::string>();
+        if (_assets.count(p.Id)) {
+            ctx.Fail("two documents with the id '" + p.Id + "'");
+        }
+        std::unique_ptr<Asset> asset;
+        if (typeName == "Template" || typeName == "Scene") {
+            auto t = std::make_unique<Template>();
+            t->_document = p.Doc;
+            t->_file = p.File;
+            asset = std::move(t);
+        } else if (typeName == "LayerSettings") {
+            auto names = p.Doc.find("Layers");
+            ctx.FieldPath = "Layers";
+            if (names == p.Doc.end()) {
+                ctx.Fail("missing");
+            }
+            if (names->is_array()) {
+                if (names->size() > LayerTable::kCount) {
+                    ctx.Fail("more than 32 layers");
+                }
+                for (size_t i = 0; i < names->size(); ++i) {
+                    if (!(*names)[i].is_string()) {
+                        ctx.Fail("layer names must be strings");
+                    }
+                    _layers.SetName(static_cast<int>(i), (*names)[i].get<std::string>());
+                }
+            } else if (names->is_object()) {
+                for (auto it = names->begin(); it != names->end(); ++it) {
+                    int index = -1;
+                    try {
+                        index = std::stoi(it.key());
+                    } catch (...) {
+                    }
+                    if (index < 0 || index >= LayerTable::kCount || !it->is_string()) {
+                        ctx.Fail("bad layer entry '" + it.key() + "'");
+                    }
+                    _layers.SetName(index, it->get<std::string>());
+                }
+            } else {
+                ctx.Fail("expected an array or object of layer names");
+            }
+            asset = std::make_unique<LayerSettings>();
+        } else {
+            auto loader = Loaders().find(typeName);
+            if (loader == Loaders().end()) {
+                ctx.FieldPath = "type";
+                ctx.Fail("unknown document type '" + typeName + "'");
+            }
+            asset = loader->second.Create();
+        }
+        asset->_id = p.Id;
+        p.Target = asset.get();
+        _assets.emplace(p.Id, std::move(asset));
+        parsed.push_back(std::move(p));
+    }
+    // Pass 2: fill configuration assets.
+    for (auto& p : parsed) {
+        std::string typeName = p.Doc["type"].get<std::string>();
+        if (typeName == "Template" || typeName == "Scene" || typeName == "LayerSettings") {
+            continue;
+        }
+        ReadContext ctx;
+        ctx.File = p.File;
+        ctx.AssetsDb = this;
+        ctx.Layers = &_layers;
+        Loaders().at(typeName).Fill(*p.Target, p.Doc, ctx);
+    }
+    // Pass 3: build templates.
+    for (auto& p : parsed) {
+        if (auto* t = dynamic_cast<Template*>(p.Target)) {
+            BuildTemplate(*t);
+        }
+    }
+}
+
+void Assets::BuildTemplate(Template& t) {
+    if (t._built) {
+        return;
+    }
+    ReadContext ctx;
+    ctx.File = t._file;
+    ctx.AssetsDb = this;
+    ctx.Layers = &_layers;
+    if (t._building) {
+        ctx.Fail("template '" + t.Id() + "' contains itself");
+    }
+    t._building = true;
+    const Json& doc = t._document;
+    std::vector<const Json*> roots;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == "type") {
+            continue;
+        }
+        if (it.key() == "root") {
+            roots.push_back(&it.value());
+        } else if (it.key() == "objects") {
+            ctx.FieldPath = "objects";
+            if (!it->is_array()) {
+                ctx.Fail("expected an array of objects");
+            }
+            for (const auto& o : *it) {
+                roots.push_back(&o);
+            }
+        } else {
+            ctx.FieldPath = it.key();
+            ctx.Fail("unknown member of a template (expected \"root\" or \"objects\")");
+        }
+    }
+    ctx.FieldPath.clear();
+    if (roots.empty()) {
+        ctx.Fail("a template needs a \"root\" object");
+    }
+    for (const Json* rootJson : roots) {
+        std::vector<std::function<void()>> fixups;
+        SceneObject* root = nullptr;
+        ctx.Fixups = &fixups;
+        ctx.ResolveObject = [&root](std::string_view path) -> SceneObject* {
+            if (!root) {
+                return nullptr;
+            }
+            Transform* found = root->GetTransform().Find(path);
+            return found ? &found->GetObject() : nullptr;
+        };
+        try {
+            root = &BuildObject(*rootJson, nullptr, ctx, "");
+            for (auto& fix : fixups) {
+                fix();
+            }
+        } catch (...) {
+            if (root) {
+                _store.Destroy(*root);
+                _store.FlushDestroyed();
+            }
+            t._building = false;
+            throw;
+        }
+        t._roots.emplace_back(root);
+    }
+    t._document = Json();
+    t._building = false;
+    t._built = true;
+}
+
+SceneObject& Assets::BuildObject(const Json& j, SceneObject* parent, ReadContext& ctx, std::string path) {
+    ctx.Component.clear();
+    ctx.FieldPath.clear();
+    if (!j.is_object()) {
+        ctx.ObjectPath = path;
+        detail::Expected(j, "an object", ctx);
+    }
+    std::string name = "Object";
+    if (auto n = j.find("name"); n != j.end()) {
+        if (!n->is_string()) {
+            ctx.ObjectPath = path;
+            ctx.FieldPath = "name";
+            detail::Expected(*n, "a string", ctx);
+        }
+        name = n->get<std::string>();
+    }
+    std::string myPath = path.empty() ? name : path + "/" + name;
+    ctx.ObjectPath = myPath;
+
+    SceneObject* object = nullptr;
+    if (auto nested = j.find("template"); nested != j.end()) {
+        ctx.FieldPath = "template";
+        if (!nested->is_string()) {
+            detail::Expected(*nested, "a template id", ctx);
+        }
+        auto* other = Find<Template>(nested->get<std::string>());
+        if (!other) {
+            ctx.Fail("unknown template '" + nested->get<std::string>() + "'");
+        }
+        ReadContext saved = ctx;
+        BuildTemplate(*other);
+        ctx = saved;
+        object = &_store.Instantiate(other->Root(), parent);
+        if (j.contains("name")) {
+            object->SetName(name);
+        }
+        ctx.FieldPath.clear();
+    } else {
+        object = &_store.CreateObject(name, parent);
+    }
+
+    Transform& t = object->GetTransform();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& v = it.value();
+        ctx.Component.clear();
+        ctx.FieldPath = key;
+        if (key == "name" || key == "template" || key == "components" || key == "children") {
+            continue;
+        } else if (key == "active") {
+            bool active = true;
+            Codec<bool>::Read(v, active, ctx);
+            object->SetActive(active);
+        } else if (key == "layer") {
+            if (v.is_string()) {
+                int layer = _layers.NameToLayer(v.get<std::string>());
+                if (layer < 0) {
+                    ctx.Fail("unknown layer '" + v.get<std::string>() + "'");
+                }
+                object->SetLayer(layer);
+            } else {
+                int layer = 0;
+                Codec<int>::Read(v, layer, ctx);
+                if (layer < 0 || layer >= LayerTable::kCount) {
+                    ctx.Fail("layer out of range");
+                }
+                object->SetLayer(layer);
+            }
+        } else if (key == "tag") {
+            std::string tag;
+            Codec<std::string>::Read(v, tag, ctx);
+            object->SetTag(tag);
+        } else if (key == "position") {
+            glm::vec3 p;
+            Codec<glm::vec3>::Read(v, p, ctx);
+            t.SetLocalPosition(p);
+        } else if (key == "rotation") {
+            glm::quat q;
+            Codec<glm::quat>::Read(v, q, ctx);
+            t.SetLocalRotation(q);
+        } else if (key == "scale") {
+            glm::vec3 s;
+            if (v.is_number()) {
+                s = glm::vec3(v.get<float>());
+            } else {
+                Codec<glm::vec3>::Read(v, s, ctx);
+            }
+            t.SetLocalScale(s);
+        } else {
+            ctx.Fail("unknown member of an object");
+        }
+    }
+
+    if (auto comps = j.find("components"); comps != j.end()) {
+        ctx.FieldPath = "components";
+        if (!comps->is_array()) {
+            detail::Expected(*comps, "an array of components", ctx);
+        }
+        for (const Json& c : *comps) {
+            ctx.Component.clear();
+            ctx.FieldPath = "components";
+            if (!c.is_object()) {
+                detail::Expected(c, "a component object", ctx);
+            }
+            auto type = c.find("type");
+            if (type == c.end() || !type->is_string()) {
+                ctx.Fail("a component needs a \"type\"");
+            }
+            std::string typeName = type->get<std::string>();
+            ctx.Component = typeName;
+            ctx.FieldPath.clear();
+            const TypeInfo* info = TypeRegistry::Instance().FindByName(typeName);
+            if (!info || !info->IsComponent) {
+                ctx.Fail("unknown component type");
+            }
+            if (!info->CreateComponent) {
+                ctx.Fail("abstract component type");
+            }
+            SceneComponent& component = object->AddComponent(info->CreateComponent());
+            if (auto enabled = c.find("enabled"); enabled != c.end()) {
+                ctx.FieldPath = "enabled";
+                bool e = true;
+                Codec<bool>::Read(*enabled, e, ctx);
+                component.SetEnabled(e);
+                ctx.FieldPath.clear();
+            }
+            info->ReadFields(&component, c, ctx, {"type", "enabled"});
+        }
+    }
+
+    if (auto children = j.find("children"); children != j.end()) {
+        ctx.Component.clear();
+        ctx.FieldPath = "children";
+        if (!children->is_array()) {
+            detail::Expected(*children, "an array of objects", ctx);
+        }
+        for (const Json& child : *children) {
+            BuildObject(child, object, ctx, myPath);
+            ctx.ObjectPath = myPath;
+        }
+    }
+    ctx.Component.clear();
+    ctx.FieldPath.clear();
+    return *object;
+}
+
+Asset* Assets::FindAsset(std::string_view id) const {
+    auto it = _assets.find(id);
+    return it == _assets.end() ? nullptr : it->second.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The scene: every live scene object, the root order, the per-frame hooks in hierarchy order and the deferred
+// destruction at the end of the frame.
+//
+// Hierarchy order (used for hook calls and for every Find*): roots in their order, each object before its
+// children (depth first, children in order), an object's components in their order. Inactive objects are
+// included in finds. The order is cached and rebuilt only after the hierarchy changed.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/SceneComponent.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+/// The engine's hook into component life: told when a component stops running (its object was deactivated or
+/// is being destroyed), so routines started by it can be stopped.
+class SceneListener {
+public:
+    virtual ~SceneListener() = default;
+    virtual void OnComponentStopped(SceneComponent&) {}
+};
+
+class Scene {
+public:
+    /// A scene whose hooks never run holds template prototypes (`hooksEnabled` false).
+    explicit Scene(bool hooksEnabled = true);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Creates an empty active object under `parent` (null = a new root at the end of the roots).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Copies `source` and its subtree (components cloned through the type registry, references inside the
+    /// subtree remapped to the copy) under `parent`; hooks of the copy run once it stands complete.
+    SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+
+    /// Destroys the object and its subtree at the end of the frame (OnDisable, OnDestroy, then handles read
+    /// empty). Asking twice is harmless.
+    void Destroy(SceneObject& object);
+    /// Removes one component at the end of the frame.
+    void Destroy(SceneComponent& component);
+    /// Runs the deferred destruction now; the engine calls it at the end of each frame.
+    void FlushDestroyed();
+    /// Destroys every object at once (scene unload).
+    void Clear();
+
+    /// The root object at `path` or below it ("GameUI/MainMenuScreen/PlayButton"), inactive ones included.
+    SceneObject* Find(std::string_view path) const;
+    const std::vector<SceneObject*>& Roots() const { return _roots; }
+    size_t ObjectCount() const { return _owned.size(); }
+
+    /// Every component that is a T, in hierarchy order (inactive objects included unless asked otherwise).
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = true) {
+        std::vector<T*> out;
+        for (SceneComponent* c : Order()) {
+            if (c->_destroyPending || (!includeInactive && !c->GetObject().ActiveInHierarchy())) {
+                continue;
+            }
+            if (auto* t = dynamic_cast<T*>(c)) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = true) {
+        for (SceneComponent* c : Order()) {
+            if (c->_destroyPending || (!includeInactive && !c->GetObject().ActiveInHierarchy())) {
+                continue;
+            }
+            if (auto* t = dynamic_cast<T*>(c)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    /// Every object in hierarchy order.
+    void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+
+    // Frame steps, called by the engine in its frame order.
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    /// Calls fn(component) for every running component in hierarchy order, tolerating changes made by fn.
+    void ForEachRunning(const std::function<void(SceneComponent&)>& fn);
+    /// Application notifications, to every running component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+    bool HooksEnabled() const { return _hooksEnabled; }
+    void SetListener(SceneListener* listener) { _listener = listener; }
+    /// Opaque pointer to the engine that owns this scene, for components that need engine services.
+    void* Owner() const { return _owner; }
+    void SetOwner(void* owner) { _owner = owner; }
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+    friend class SceneComponent;
+
+    const std::vector<SceneComponent*>& Order();
+    void MarkOrderChanged() { _orderDirty = true; }
+    void AttachRoot(SceneObject& object) {
+        _roots.push_back(&object);
+        _orderDirty = true;
+    }
+    void DetachRoot(SceneObject& object);
+    int RootIndex(const SceneObject& object) const;
+    void SetRootIndex(SceneObject& object, int index);
+    void RunPendingStarts();
+    void DeliverActivate(SceneComponent& c);
+    void DeliverDeactivate(SceneComponent& c);
+    void DestroyNow(SceneObject& object);
+    void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+
+    bool _hooksEnabled;
+    SceneListener* _listener = nullptr;
+    void* _owner = nullptr;
+    std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> _owned;
+    std::vector<SceneObject*> _roots;
+    bool _orderDirty = true;
+    std::vector<SceneComponent*> _order;
+    std::vector<SceneComponent*> _scratch;
+    std::vector<Ref<SceneComponent>> _pendingStart;
+    std::vector<Ref<SceneObject>> _pendingDestroyObjects;
+    std::vector<Ref<SceneComponent>> _pendingDestroyComponents;
+};
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Assets.h"
+
+namespace engine {
+namespace {
+
+enum class Shape { Round = 0, Square = 5 };
+
+struct Slot {
+    int Id = 0;
+    Ref<Transform> Point;
+};
+
+class Config : public Asset {
+public:
+    float Speed = 0;
+    std::vector<int> Levels;
+};
+
+class Probe : public SceneComponent {
+public:
+    int Count = 0;
+    float Speed = 0;
+    double Money = 0;
+    bool Flag = false;
+    std::string Label;
+    glm::vec3 Offset{0};
+    glm::quat Turn{1, 0, 0, 0};
+    Color Tint;
+    Shape Kind = Shape::Round;
+    std::vector<float> Weights;
+    std::vector<Slot> Slots;
+    Ref<SceneObject> Target;
+    Ref<Probe> Partner;
+    AssetRef<Config> Settings;
+    AssetRef<Template> Spawn;
+};
+
+const bool kRegistered = [] {
+    RegisterEnum<Shape>("Shape", {{"Round", Shape::Round}, {"Square", Shape::Square}});
+    RegisterRecord<Slot>("Slot").Field("Id", &Slot::Id).Field("Point", &Slot::Point);
+    RegisterAsset<Config>("TestConfig").Field("Speed", &Config::Speed).Field("Levels", &Config::Levels);
+    RegisterComponent<Probe>("Probe")
+        .Field("Count", &Probe::Count)
+        .Field("Speed", &Probe::Speed)
+        .Field("Money", &Probe::Money)
+        .Field("Flag", &Probe::Flag)
+        .Field("Label", &Probe::Label)
+        .Field("Offset", &Probe::Offset)
+        .Field("Turn", &Probe::Turn)
+        .Field("Tint", &Probe::Tint)
+        .Field("Kind", &Probe::Kind)
+        .Field("Weights", &Probe::Weights)
+        .Field("Slots", &Probe::Slots)
+        .Field("Target", &Probe::Target)
+        .Field("Partner", &Probe::Partner)
+        .Field("Settings", &Probe::Settings)
+        .Field("Spawn", &Probe::Spawn);
+    return true;
+}();
+
+const char* kLayers = R"({"type": "LayerSettings", "Layers": {"8": "Player", "9": "Ground"}})";
+const char* kConfig = R"({"type": "TestConfig", "Speed": 2.5, "Levels": [1, 2, 3]})";
+const char* kCrate = R"({"type": "Template", "root": {"name": "Crate", "layer": "Ground"}})";
+const char* kShovel = R"({"type": "Template", "root": {
+    "name": "Shovel", "layer": "Player", "tag": "Player", "position": [1, 2, 3], "scale": 2,
+    "components": [{"type": "Probe", "Count": 7, "Speed": 1.5, "Money": 1e12, "Flag": true, "Label": "hi",
+                    "Offset": [0, 1, 0], "Turn": [0, 90, 0], "Tint": "#3AC400", "Kind": "Square",
+                    "Weights": [0.5, 1], "Slots": [{"Id": 1, "Point": "@View/Tip"}, {"Id": 2, "Point": "@"}],
+                    "Target": "@View", "Partner": "@View/Tip", "Settings": "data/config", "Spawn": "crate"}],
+    "children": [{"name": "View", "active": false, "children": [
+        {"name": "Tip", "components": [{"type": "Probe", "Kind": 5}]}]}]}})";
+
+class AssetsFixture : public ::testing::Test {
+protected:
+    void Load(std::vector<Assets::Document> extra = {}) {
+        std::vector<Assets::Document> docs = {{"settings/layers", "", kLayers},
+                                              {"data/config", "", kConfig},
+                                              {"shovel", "", kShovel},
+                                              {"crate", "", kCrate}};
+        docs.insert(docs.end(), extra.begin(), extra.end());
+        assets.LoadDocuments(docs);
+    }
+    Assets assets;
+    Scene scene;
+};
+
+TEST_F(AssetsFixture, FillsEveryFieldKindFromContent) {
+    Load();
+    auto& config = assets.Get<Config>("data/config");
+    EXPECT_FLOAT_EQ(config.Speed, 2.5f);
+    EXPECT_EQ(config.Levels, (std::vector<int>{1, 2, 3}));
+
+    SceneObject& shovel = assets.Get<Template>("shovel").Instantiate(scene);
+    EXPECT_EQ(shovel.Layer(), 8);
+    EXPECT_EQ(shovel.Tag(), "Player");
+    EXPECT_EQ(shovel.GetTransform().LocalScale(), glm::vec3(2));
+    auto* p = shovel.GetComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Count, 7);
+    EXPECT_DOUBLE_EQ(p->Money, 1e12);
+    EXPECT_TRUE(p->Flag);
+    EXPECT_EQ(p->Label, "hi");
+    EXPECT_EQ(p->Kind, Shape::Square);
+    EXPECT_NEAR(p->Tint.g, 0xC4 / 255.0f, 1e-6f);
+    EXPECT_EQ(p->Weights.size(), 2u);
+    EXPECT_EQ(p->Settings.Get(), &config);
+    EXPECT_EQ(p->Spawn->Root().Name(), "Crate");
+    EXPECT_FALSE(scene.Find("Shovel/View")->ActiveSelf());
+    EXPECT_EQ(scene.Find("Shovel/View/Tip")->GetComponent<Probe>()->Kind, Shape::Square);
+}
+
+TEST_F(AssetsFixture, InstantiateRemapsReferencesToTheCopy) {
+    Load();
+    const Template& t = assets.Get<Template>("shovel");
+    SceneObject& a = t.Instantiate(scene);
+    SceneObject& b = t.Instantiate(scene);
+    auto* pa = a.GetComponent<Probe>();
+    auto* pb = b.GetComponent<Probe>();
+    EXPECT_EQ(pa->Target.Get(), &a.GetTransform().Find("View")->GetObject());
+    EXPECT_EQ(pb->Target.Get(), &b.GetTransform().Find("View")->GetObject());
+    EXPECT_EQ(&pb->Partner->GetObject(), &b.GetTransform().Find("View/Tip")->GetObject());
+    EXPECT_EQ(&pb->Slots[0].Point->GetObject(), &b.GetTransform().Find("View/Tip")->GetObject());
+    EXPECT_EQ(pb->Slots[1].Point.Get(), &b.GetTransform());
+    // Copies of copies remap too.
+    SceneObject& c = scene.Instantiate(b);
+    EXPECT_EQ(c.GetComponent<Probe>()->Target.Get(), &c.GetTransform().Find("View")->GetObject());
+}
+
+struct BadContent {
+    const char* Name;
+    const char* Document;
+    const char* Expected;
+};
+
+class ContentErrors : public AssetsFixture, public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(ContentErrors, FailWithOneMessageNamingFileObjectAndField) {
+    const BadContent& bad = GetParam();
+    try {
+        Load({{"bad", "content/bad.json", bad.Document}});
+        FAIL() << "no error";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(std::string(e.what()), bad.Expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentErrors,
+    ::testing::Values(
+        BadContent{
+            "UnknownComponent",
+            R"({"type": "Template", "root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}})",
+            "content/bad.json: object 'A/B', component 'Nope': unknown component type"},
+        BadContent{
+            "UnknownField",
+            R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Cuont": 1}]}})",
+            "content/bad.json: object 'A', component 'Probe', field 'Cuont': unknown field of Probe"},
+        BadContent{
+            "WrongType",
+            R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Count": "many"}]}})",
+            "content/bad.json: object 'A', component 'Probe', field 'Count': expected an integer, got "
+            "\"many\""},
+        BadContent{
+            "WrongTypeInList",
+            R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Slots": [{"Id": 1}, {"Id": true}]}]}})",
+            "content/bad.json: object 'A', component 'Probe', field 'Slots[1].Id': expected an integer, got "
+            "true"},
+        BadContent{
+            "MissingReference",
+            R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Target": "@Missing"}]}})",
+            "content/bad.json: object 'A', component 'Probe', field 'Target': missing reference '@Missing'"},
+        BadContent{
+            "MissingAsset",
+            R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Settings": "data/none"}]}})",
+            "content/bad.json: object 'A', component 'Probe', field 'Settings': unknown asset 'data/none'"},
+        BadContent{
+            "AssetOfWrongType",
+            R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Settings": "crate"}]}})",
+            "content/bad.json: object 'A', component 'Probe', field 'Settings': asset 'crate' is not a "
+            "TestConfig"},
+        BadContent{
+            "UnknownEnumName",
+            R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Kind": "Oval"}]}})",
+            "content/bad.json: object 'A', component 'Probe', field 'Kind': unknown Shape 'Oval'"},
+        BadContent{"UnknownLayer", R"({"type": "Template", "root": {"name": "A", "layer": "Sky"}})",
+                   "content/bad.json: object 'A', field 'layer': unknown layer 'Sky'"},
+        BadContent{"UnknownDocumentType", R"({"type": "Potato"})",
+                   "content/bad.json, field 'type': unknown document type 'Potato'"},
+        BadContent{"ConfigWrongType", R"({"type": "TestConfig", "Levels": [1, "two"]})",
+                   "content/bad.json, field 'Levels[1]': expected an integer, got \"two\""},
+        BadContent{"SelfNesting",
+                   R"({"type": "Template", "root": {"name": "A", "children": [{"template": "bad"}]}})",
+                   "content/bad.json: template 'bad' contains itself"}),
+    [](const ::testing::TestParamInfo<BadContent>& info) { return info.param.Name; });
+
+TEST_F(AssetsFixture, MalformedJsonNamesTheFileAndPosition) {
+    try {
+        Load({{"bad", "content/bad.json", R"({"type": "Template", "root": {)"}});
+        FAIL();
+    } catch (const ContentError& e) {
+        std::string what = e.what();
+        EXPECT_TRUE(what.starts_with("content/bad.json: malformed JSON:")) << what;
+        EXPECT_NE(what.find("line 1"), std::string::npos) << what;
+    }
+}
+
+TEST_F(AssetsFixture, NestedTemplateIsCopiedIntoTheHierarchy) {
+    Load({{"stack", "", R"({"type": "Template", "root": {"name": "Stack", "children": [
+            {"template": "crate", "name": "Bottom", "position": [0, 1, 0]}, {"template": "crate"}]}})"}});
+    SceneObject& s = assets.Get<Template>("stack").Instantiate(scene);
+    ASSERT_EQ(s.GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(s.GetTransform().Child(0).GetObject().Name(), "Bottom");
+    EXPECT_EQ(s.GetTransform().Child(0).LocalPosition(), glm::vec3(0, 1, 0));
+    EXPECT_EQ(s.GetTransform().Child(1).GetObject().Name(), "Crate");
+    EXPECT_EQ(s.GetTransform().Child(1).GetObject().Layer(), 9);
+}
+
+}  // namespace
+}  // namespace engine
