@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -96,9 +97,17 @@ public:
 
     bool HooksEnabled() const { return _hooksEnabled; }
     void SetListener(SceneListener* listener) { _listener = listener; }
-    /// Opaque pointer to the engine that owns this scene, for components that need engine services.
-    void* Owner() const { return _owner; }
-    void SetOwner(void* owner) { _owner = owner; }
+    /// Engine services a component may need (the physics world, the terrain kit, the routine scheduler ...),
+    /// registered by the engine by type. Null when the scene runs without that service (a plain test scene).
+    template <class T>
+    void SetService(T* service) {
+        _services[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* GetService() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second);
+    }
 
 private:
     friend class SceneObject;
@@ -122,7 +131,7 @@ private:
 
     bool _hooksEnabled;
     SceneListener* _listener = nullptr;
-    void* _owner = nullptr;
+    std::unordered_map<std::type_index, void*> _services;
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> _owned;
     std::vector<SceneObject*> _roots;
     bool _orderDirty = true;
