@@ -1,6 +1,121 @@
-#include <cstdio>
+// The `spadework` executable: the game in a window, the headless runner and the automation driver.
 
-int main() {
-    std::puts("Spadework");
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Storage.h"
+#include "game/GameBoot.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnSignal(int) {
+    g_interrupted = 1;
+}
+
+struct Options {
+    bool Headless = false;
+    bool Offscreen = false;
+    std::string Script;
+    std::string DataDir;
+    std::string ContentDir = SPADEWORK_CONTENT_DIR;
+    double DemoSeconds = 8.0;
+};
+
+// Reads commands a line at a time and answers each with one JSON line on stdout.
+int RunScript(engine::Engine& engine, const std::string& script) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::fprintf(stderr, "spadework: cannot open script '%s'\n", script.c_str());
+            return 2;
+        }
+        in = &file;
+    }
+    std::string line;
+    while (!engine.HasQuit() && !g_interrupted && std::getline(*in, line)) {
+        if (auto answer = engine.GetAutomation().Execute(line)) {
+            std::cout << answer->dump() << std::endl;
+        }
+    }
+    engine.NotifyQuit();
     return 0;
+}
+
+// The headless demo: the game runs on its own for a while and reports what it does.
+int RunDemo(engine::Engine& engine, double seconds) {
+    engine::Log::Info(
+        "<color=white><b>Spadework headless demo: " + std::to_string(static_cast<int>(seconds)) +
+        " s of game time at 60 frames a second</b></color>");
+    int frames = static_cast<int>(seconds * 60.0);
+    for (int i = 0; i < frames && !g_interrupted && !engine.HasQuit(); ++i) {
+        engine.Frame(1.0 / 60.0);
+        if ((i + 1) % 60 == 0) {
+            engine::Log::Info(game::DescribeForDemo(engine));
+        }
+    }
+    engine.NotifyQuit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Spadework: steer a shovel, dig the ground away, find what is buried."};
+    Options options;
+    app.add_flag("--headless", options.Headless, "run without a window or audio device, 1/60 s per frame");
+    app.add_flag("--offscreen", options.Offscreen,
+                 "render the same frames without a display (for screenshots)");
+    app.add_option("--script", options.Script, "automation script to run, or - for standard input");
+    app.add_option("--data-dir", options.DataDir, "folder for the save file and logs");
+    app.add_option("--content", options.ContentDir, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--demo-seconds", options.DemoSeconds, "length of the headless demo")
+        ->check(CLI::PositiveNumber);
+    CLI11_PARSE(app, argc, argv);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (!options.DataDir.empty()) {
+        engine::Storage::SetDataFolder(options.DataDir);
+    }
+    engine::Log::AddSink(std::make_shared<engine::TerminalLogSink>(isatty(STDERR_FILENO) != 0));
+    auto fileSink = std::make_shared<engine::FileLogSink>(
+        engine::Storage::Join(engine::Storage::DataFolder(), "spadework.log"));
+    if (fileSink->IsOpen()) {
+        engine::Log::AddSink(fileSink);
+    }
+
+    if (!options.Headless) {
+        // The window arrives with the renderer; until then the game plays its headless demo.
+        engine::Log::Warning("no window yet in this build: running the headless demo instead");
+        options.Headless = true;
+    }
+
+    engine::Engine::Settings settings;
+    settings.ContentFolder = options.ContentDir;
+    settings.Headless = options.Headless;
+    engine::Engine engine(settings);
+    try {
+        engine.LoadContent();
+    } catch (const engine::ContentError& e) {
+        engine::Log::Error(std::string("bad content: ") + e.what());
+        return 1;
+    }
+    game::StartGame(engine);
+
+    if (!options.Script.empty()) {
+        return RunScript(engine, options.Script);
+    }
+    return RunDemo(engine, options.DemoSeconds);
 }

@@ -1,0 +1,216 @@
+#include "engine/core/Engine.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine* Engine::Current() {
+    return g_current;
+}
+
+Engine::Engine() : Engine(Settings{}) {}
+
+Engine::Engine(Settings settings)
+    : _settings(std::move(settings)),
+      _assets(std::make_unique<Assets>()),
+      _scene(std::make_unique<Scene>()),
+      _logMemory(std::make_shared<MemoryLogSink>()) {
+    _previous = g_current;
+    g_current = this;
+    RoutineScheduler::SetCurrent(&_routines);
+    Log::AddSink(_logMemory);
+    _scene->SetListener(this);
+    _scene->SetService<Engine>(this);
+    _scene->SetService<Clock>(&_clock);
+    _scene->SetService<RoutineScheduler>(&_routines);
+    _scene->SetService<Assets>(_assets.get());
+    RegisterAutomation();
+}
+
+Engine::~Engine() {
+    // Components see the engine's services during their OnDestroy.
+    _scene->Clear();
+    _scene.reset();
+    Log::RemoveSink(_logMemory.get());
+    if (RoutineScheduler::Current() == &_routines) {
+        RoutineScheduler::SetCurrent(nullptr);
+    }
+    if (g_current == this) {
+        g_current = _previous;
+    }
+}
+
+void Engine::LoadContent() {
+    _assets->LoadFolder(_settings.ContentFolder);
+}
+
+void Engine::AddStep(FrameStep step, std::string name, std::function<void()> work) {
+    _steps.push_back({step, std::move(name), std::move(work)});
+}
+
+void Engine::Post(std::function<void()> action) {
+    _posted.push_back(std::move(action));
+}
+
+void Engine::RunSteps(FrameStep step) {
+    for (auto& s : _steps) {
+        if (s.When != step) {
+            continue;
+        }
+        try {
+            s.Work();
+        } catch (const std::exception& e) {
+            Log::Error("Exception in engine step '" + s.Name + "': " + e.what());
+        }
+    }
+}
+
+void Engine::Frame(double unscaledDelta) {
+    if (_quit) {
+        return;
+    }
+    // 1. Platform events and posted actions.
+    std::vector<std::function<void()>> posted = std::move(_posted);
+    _posted.clear();
+    for (auto& action : posted) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in a posted action: ") + e.what());
+        }
+    }
+    RunSteps(FrameStep::Events);
+    if (_paused || _quit) {
+        return;
+    }
+    ++_frames;
+    Log::SetFrame(_frames);
+    _clock.BeginFrame(unscaledDelta);
+
+    // 2. Fixed steps.
+    while (_clock.NextFixedStep()) {
+        _scene->RunFixedUpdate();
+        RunSteps(FrameStep::AfterFixedUpdate);
+    }
+    // 3. Per-frame step.
+    _scene->RunUpdate();
+    // 4. Routines and tasks.
+    _routines.ResumeFrame(_clock);
+    // 5. Animation and tweens.
+    RunSteps(FrameStep::Animate);
+    // 6. After-frame step.
+    _scene->RunLateUpdate();
+    RunSteps(FrameStep::AfterLateUpdate);
+    // 7. Render.
+    RunSteps(FrameStep::Render);
+    // 8. End of frame.
+    _routines.ResumeEndOfFrame();
+    RunSteps(FrameStep::EndOfFrame);
+    _scene->FlushDestroyed();
+}
+
+void Engine::NotifyPause(bool paused) {
+    if (_paused == paused || _quit) {
+        return;
+    }
+    _paused = paused;
+    _scene->SendApplicationPause(paused);
+}
+
+void Engine::NotifyQuit() {
+    if (_quit) {
+        return;
+    }
+    _scene->SendApplicationQuit();
+    _quit = true;
+    _scene->Clear();
+}
+
+void Engine::OnComponentStopped(SceneComponent& component) {
+    _routines.StopAll(&component);
+}
+
+void Engine::RegisterAutomation() {
+    constexpr double kStep = 1.0 / 60.0;
+    _automation.AddVerb("frames", "frames N: runs N frames of 1/60 s", [this](const auto& args) {
+        double n = Automation::Number(args, 0, "the number of frames");
+        if (n < 0 || n != std::floor(n)) {
+            throw AutomationError("the number of frames must be a whole number >= 0");
+        }
+        for (int i = 0; i < static_cast<int>(n) && !_quit; ++i) {
+            Frame(kStep);
+        }
+        return Json{{"frame", _frames}, {"time", _clock.Time()}};
+    });
+    _automation.AddVerb("seconds",
+                        "seconds S: runs frames of 1/60 s until S seconds of real time have passed",
+                        [this](const auto& args) {
+                            double s = Automation::Number(args, 0, "the number of seconds");
+                            if (s < 0) {
+                                throw AutomationError("the number of seconds must be >= 0");
+                            }
+                            int n = static_cast<int>(std::ceil(s * 60.0 - 1e-9));
+                            for (int i = 0; i < n && !_quit; ++i) {
+                                Frame(kStep);
+                            }
+                            return Json{{"frame", _frames}, {"time", _clock.Time()}};
+                        });
+    _automation.AddVerb("pause", "pause: the application goes to the background", [this](const auto&) {
+        NotifyPause(true);
+        return Json{{"paused", _paused}};
+    });
+    _automation.AddVerb("resume", "resume: the application comes back", [this](const auto&) {
+        NotifyPause(false);
+        return Json{{"paused", _paused}};
+    });
+    _automation.AddVerb("focus", "focus [true|false]: the window gains (default) or loses focus",
+                        [this](const auto& args) {
+                            bool focused = true;
+                            if (!args.empty()) {
+                                if (args[0] == "true" || args[0] == "on" || args[0] == "1") {
+                                    focused = true;
+                                } else if (args[0] == "false" || args[0] == "off" || args[0] == "0") {
+                                    focused = false;
+                                } else {
+                                    throw AutomationError("focus takes true or false, got '" + args[0] + "'");
+                                }
+                            }
+                            NotifyPause(!focused);
+                            return Json{{"focused", focused}, {"paused", _paused}};
+                        });
+    _automation.AddVerb("quit", "quit: the application quits", [this](const auto&) {
+        NotifyQuit();
+        return Json{{"quit", true}};
+    });
+    _automation.AddQuery("time", "get time: the clocks", [this](const auto&) {
+        return Json{{"frame", _frames},
+                    {"time", _clock.Time()},
+                    {"unscaledTime", _clock.UnscaledTime()},
+                    {"deltaTime", _clock.DeltaTime()},
+                    {"unscaledDeltaTime", _clock.UnscaledDeltaTime()},
+                    {"timeScale", _clock.TimeScale()},
+                    {"fixedDeltaTime", _clock.FixedDeltaTime()},
+                    {"targetFrameRate", _clock.TargetFrameRate()},
+                    {"sleepTimeout", _clock.SleepTimeout()},
+                    {"paused", _paused}};
+    });
+    _automation.AddQuery(
+        "log", "get log [all]: log lines since the last 'get log' (or every kept line)",
+        [this](const auto& args) {
+            std::vector<LogRecord> lines;
+            bool all = !args.empty() && args[0] == "all";
+            _logRead = _logMemory->Read(all ? 0 : _logRead, lines);
+            Json out = Json::array();
+            for (const auto& l : lines) {
+                static const char* kLevels[] = {"info", "warning", "error"};
+                out.push_back(Json{
+                    {"level", kLevels[static_cast<int>(l.Level)]}, {"frame", l.Frame}, {"text", l.Text}});
+            }
+            return Json{{"lines", out}};
+        });
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The engine: owns the scene, the clocks, the routine scheduler, the asset database and the modules, and runs
+// one frame at a time in a fixed order that the game relies on:
+//
+//   1. platform events and posted actions (UI taps, pause, quit notifications)
+//   2. fixed steps, as many as scaled time asks: scene FixedUpdate, then the physics step and its contacts
+//   3. scene Update (the game's entry point runs its update group here)
+//   4. routines and task continuations resume (next frame, wait seconds, wait until)
+//   5. animation controllers advance and fire events, then tweens advance
+//   6. scene LateUpdate, then the after-frame steps (virtual cameras)
+//   7. render, image effects, UI
+//   8. end-of-frame waits resume, then objects destroyed during the frame are removed
+//
+// While the application is paused (in the background) frames only run posted actions; nothing advances.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Automation.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Routine.h"
+#include "engine/time/RoutineScheduler.h"
+
+namespace engine {
+
+/// Where a module's per-frame work runs; see the frame order above.
+enum class FrameStep { Events, AfterFixedUpdate, Animate, AfterLateUpdate, Render, EndOfFrame };
+
+class Engine : public SceneListener {
+public:
+    struct Settings {
+        std::string ContentFolder = SPADEWORK_CONTENT_DIR;
+        bool Headless = true;
+    };
+
+    Engine();
+    explicit Engine(Settings settings);
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this process (tests may make several in turn; the latest made is current).
+    static Engine* Current();
+
+    Clock& Time() { return _clock; }
+    RoutineScheduler& Routines() { return _routines; }
+    Scene& GetScene() { return *_scene; }
+    Assets& GetAssets() { return *_assets; }
+    Automation& GetAutomation() { return _automation; }
+    MemoryLogSink& LogMemory() { return *_logMemory; }
+    const Settings& GetSettings() const { return _settings; }
+
+    /// Loads every document of the content folder; throws ContentError on bad content.
+    void LoadContent();
+
+    /// Runs one frame with the given real time step.
+    void Frame(double unscaledDelta);
+    uint64_t FrameCount() const { return _frames; }
+
+    /// Adds work to a step of the frame; steps run in the order they were added.
+    void AddStep(FrameStep step, std::string name, std::function<void()> work);
+    /// Runs an action at the start of the next frame (step 1), e.g. a tap from the platform layer.
+    void Post(std::function<void()> action);
+
+    /// The application went to the background (true) or came back (false): OnApplicationPause on every
+    /// running component. Repeated notifications of the same state are ignored.
+    void NotifyPause(bool paused);
+    bool IsPaused() const { return _paused; }
+    /// The application quits: OnApplicationQuit on every running component, then the scene is torn down.
+    void NotifyQuit();
+    bool HasQuit() const { return _quit; }
+
+private:
+    void OnComponentStopped(SceneComponent& component) override;
+    void RunSteps(FrameStep step);
+    void RegisterAutomation();
+
+    Settings _settings;
+    Clock _clock;
+    RoutineScheduler _routines;
+    std::unique_ptr<Assets> _assets;
+    std::unique_ptr<Scene> _scene;
+    Automation _automation;
+    std::shared_ptr<MemoryLogSink> _logMemory;
+    struct Step {
+        FrameStep When;
+        std::string Name;
+        std::function<void()> Work;
+    };
+    std::vector<Step> _steps;
+    std::vector<std::function<void()>> _posted;
+    uint64_t _frames = 0;
+    uint64_t _logRead = 0;
+    bool _paused = false;
+    bool _quit = false;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace engine

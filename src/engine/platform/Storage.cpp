@@ -1,0 +1,138 @@
+#include "engine/platform/Storage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
+
+std::string DefaultFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/spadework";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/spadework";
+    }
+    return "./spadework-data";
+}
+
+}  // namespace
+
+const std::string& Storage::DataFolder() {
+    std::string& folder = Folder();
+    if (folder.empty()) {
+        folder = DefaultFolder();
+    }
+    CreateFolder(folder);
+    return folder;
+}
+
+void Storage::SetDataFolder(std::string folder) {
+    Folder() = std::move(folder);
+}
+
+std::string Storage::Join(const std::string& folder, const std::string& relative) {
+    if (folder.empty()) {
+        return relative;
+    }
+    if (folder.back() == '/') {
+        return folder + relative;
+    }
+    return folder + "/" + relative;
+}
+
+bool Storage::Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool Storage::CreateFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::optional<std::string> Storage::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) {
+            *error = what + " '" + path + "': " + std::strerror(errno);
+        }
+        return false;
+    };
+    std::filesystem::path target(path);
+    if (target.has_parent_path()) {
+        CreateFolder(target.parent_path().string());
+    }
+    std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        return fail("cannot create");
+    }
+    size_t written = 0;
+    while (written < contents.size()) {
+        ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return fail("cannot write");
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail("cannot flush");
+    }
+    ::close(fd);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return fail("cannot replace");
+    }
+    return true;
+}
+
+bool Storage::Rename(const std::string& from, const std::string& to, std::string* error) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        if (error) {
+            *error = "cannot rename '" + from + "' to '" + to + "': " + std::strerror(errno);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Storage::Remove(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::remove(path, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The persistent data folder and whole-file reads and writes. Everything the game keeps on the device goes
+// through here, so a phone or browser front end replaces this one module.
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Storage {
+public:
+    /// The persistent data folder: the one set by SetDataFolder (the --data-dir option), else
+    /// $XDG_DATA_HOME/spadework, else ~/.local/share/spadework. Created on first use.
+    static const std::string& DataFolder();
+    static void SetDataFolder(std::string folder);
+
+    /// Joins a folder and a relative path with one slash.
+    static std::string Join(const std::string& folder, const std::string& relative);
+    static bool Exists(const std::string& path);
+    /// Creates the folder and its parents; true when it exists afterwards.
+    static bool CreateFolder(const std::string& path);
+    /// The whole file, or nothing when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::string& path);
+    /// Writes the whole file so that a crash mid-write never leaves a truncated file: the text goes to a
+    /// temporary file in the same folder, is flushed to disk, and then replaces the old file by rename.
+    static bool WriteFileAtomic(const std::string& path, const std::string& contents,
+                                std::string* error = nullptr);
+    /// Renames a file; false (and *error) when it fails.
+    static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+    static bool Remove(const std::string& path);
+};
+
+}  // namespace engine

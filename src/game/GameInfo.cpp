@@ -1,9 +1,0 @@
-#include "game/GameInfo.h"
-
-namespace game {
-
-const char* GameName() {
-    return "Spadework";
-}
-
-}  // namespace game

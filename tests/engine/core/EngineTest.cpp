@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+void Trace(std::string what) {
+    if (g_trace) {
+        g_trace->push_back(std::move(what));
+    }
+}
+
+class Tracer : public SceneComponent {
+public:
+    void Start() override { GetScene()->GetService<RoutineScheduler>()->Start(Loop(), this); }
+    void FixedUpdate() override { Trace("FixedUpdate"); }
+    void Update() override { Trace("Update"); }
+    void LateUpdate() override { Trace("LateUpdate"); }
+    void OnApplicationPause(bool paused) override { Trace(paused ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Trace("Quit"); }
+    void OnDestroy() override { Trace("OnDestroy"); }
+
+    Routine Loop() {
+        while (true) {
+            co_await NextFrame{};
+            Trace("Routine");
+            co_await EndOfFrame{};
+            Trace("EndOfFrameRoutine");
+        }
+    }
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_trace = &trace;
+        engine.AddStep(FrameStep::AfterFixedUpdate, "physics", [] { Trace("Physics"); });
+        engine.AddStep(FrameStep::Animate, "animate", [] { Trace("Animate"); });
+        engine.AddStep(FrameStep::AfterLateUpdate, "cameras", [] { Trace("Cameras"); });
+        engine.AddStep(FrameStep::Render, "render", [] { Trace("Render"); });
+        engine.AddStep(FrameStep::EndOfFrame, "end", [] { Trace("EndOfFrame"); });
+    }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(trace, {}); }
+
+    std::vector<std::string> trace;
+    Engine engine;
+};
+
+TEST_F(EngineFixture, FrameRunsItsStepsInOrder) {
+    engine.GetScene().CreateObject("T").AddComponent<Tracer>();
+    engine.Frame(0.02);  // Start runs before the first fixed step and starts the routine
+    Take();
+    engine.Frame(0.02);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"FixedUpdate", "Physics", "Update", "Routine", "Animate",
+                                                "LateUpdate", "Cameras", "Render", "EndOfFrameRoutine",
+                                                "EndOfFrame"}));
+}
+
+TEST_F(EngineFixture, FixedStepsFollowScaledTime) {
+    engine.GetScene().CreateObject("T").AddComponent<Tracer>();
+    auto countFixed = [&] {
+        auto t = Take();
+        return std::count(t.begin(), t.end(), "FixedUpdate");
+    };
+    int total = 0;
+    for (int i = 0; i < 60; ++i) {
+        engine.Frame(1.0 / 60.0);
+        total += static_cast<int>(countFixed());
+    }
+    EXPECT_EQ(total, 50);
+    engine.Time().SetTimeScale(0);
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(1.0 / 60.0);
+        EXPECT_EQ(countFixed(), 0);
+    }
+}
+
+TEST_F(EngineFixture, PausedEngineRunsNoFramesAndNotifiesOnce) {
+    engine.GetScene().CreateObject("T").AddComponent<Tracer>();
+    engine.Frame(1.0 / 60.0);
+    Take();
+    engine.NotifyPause(true);
+    engine.NotifyPause(true);
+    uint64_t frames = engine.FrameCount();
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(engine.FrameCount(), frames);
+    engine.NotifyPause(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Pause", "Resume"}));
+}
+
+TEST_F(EngineFixture, QuitNotifiesThenTearsTheSceneDown) {
+    engine.GetScene().CreateObject("T").AddComponent<Tracer>();
+    engine.Frame(1.0 / 60.0);
+    Take();
+    engine.NotifyQuit();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Quit", "OnDestroy"}));
+    EXPECT_TRUE(engine.HasQuit());
+    EXPECT_EQ(engine.GetScene().ObjectCount(), 0u);
+}
+
+TEST_F(EngineFixture, DeactivatingAnObjectStopsItsRoutines) {
+    auto& obj = engine.GetScene().CreateObject("T");
+    obj.AddComponent<Tracer>();
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(engine.Routines().RunningCount(), 1u);
+    obj.SetActive(false);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+struct ScriptCase {
+    const char* Line;
+    bool Ok;
+    const char* ErrorPart;
+};
+
+class AutomationLines : public EngineFixture, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(AutomationLines, AnswerOneJsonObject) {
+    const ScriptCase& c = GetParam();
+    auto answer = engine.GetAutomation().Execute(c.Line);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ((*answer)["ok"].get<bool>(), c.Ok) << answer->dump();
+    if (!c.Ok) {
+        EXPECT_NE((*answer)["error"].get<std::string>().find(c.ErrorPart), std::string::npos)
+            << answer->dump();
+        EXPECT_EQ((*answer)["line"].get<std::string>(), c.Line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AutomationLines,
+    ::testing::Values(ScriptCase{"frames 3", true, ""}, ScriptCase{"frames", false, "missing"},
+                      ScriptCase{"frames x", false, "must be a number"},
+                      ScriptCase{"frames -1", false, "whole number"}, ScriptCase{"seconds 0.5", true, ""},
+                      ScriptCase{"fly", false, "unknown verb 'fly'"}, ScriptCase{"get time", true, ""},
+                      ScriptCase{"get weather", false, "unknown query 'get weather'"},
+                      ScriptCase{"get", false, "missing what to get"},
+                      ScriptCase{"focus maybe", false, "true or false"}, ScriptCase{"pause", true, ""}));
+
+TEST_F(EngineFixture, AutomationRunsFramesAndSkipsCommentsAndBlankLines) {
+    auto& a = engine.GetAutomation();
+    EXPECT_FALSE(a.Execute("").has_value());
+    EXPECT_FALSE(a.Execute("   # a comment").has_value());
+    auto answer = a.Execute("seconds 1");
+    EXPECT_EQ((*answer)["frame"].get<int>(), 60);
+    auto time = a.Execute("get time");
+    EXPECT_NEAR((*time)["time"].get<double>(), 1.0, 1e-6);
+    Log::Info("hello <b>there</b>");
+    auto log = a.Execute("get log");
+    ASSERT_FALSE((*log)["lines"].empty());
+    EXPECT_EQ((*log)["lines"].back()["text"].get<std::string>(), "hello <b>there</b>");
+    EXPECT_TRUE((*a.Execute("get log"))["lines"].empty());  // only new lines the second time
+}
+
+TEST(AutomationSplit, QuotedWordsKeepSpaces) {
+    EXPECT_EQ(Automation::Split("tap \"GameUI/Play Button\"  now"),
+              (std::vector<std::string>{"tap", "GameUI/Play Button", "now"}));
+}
+
+}  // namespace
+}  // namespace engine
