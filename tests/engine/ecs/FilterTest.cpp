@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ecs/Ecs.h"
+
+namespace engine::ecs {
+namespace {
+
+struct A {
+    int Value = 0;
+};
+struct B {};
+struct C {
+    std::string Text;
+};
+struct D {};
+struct X {};
+struct Keep {};
+
+// Five members e0..e4 (A + Keep) of Filter<Inc<A>, Exc<X>> and one outsider "o" (Keep only). Loops record
+// the labels they visit.
+struct LoopWorld {
+    LoopWorld() {
+        for (int i = 0; i < 5; ++i) {
+            Entity e = Sandbox.NewEntity();
+            e.Get<A>();
+            e.Get<Keep>();
+            Labels[e] = std::to_string(i);
+            Members.push_back(e);
+        }
+        Outsider = Sandbox.NewEntity();
+        Outsider.Get<Keep>();
+        Labels[Outsider] = "o";
+    }
+
+    std::string LabelOf(Entity e) const {
+        auto it = Labels.find(e);
+        return it == Labels.end() ? "?" + std::to_string(e.Index) : it->second;
+    }
+    std::vector<std::string> Order(const FilterBase& f) const {
+        std::vector<std::string> out;
+        for (Entity e : f) {
+            out.push_back(LabelOf(e));
+        }
+        return out;
+    }
+    Entity NewMember(const std::string& label) {
+        Entity e = Sandbox.NewEntity();
+        e.Get<A>();
+        Labels[e] = label;
+        return e;
+    }
+    void InnerLoop(const FilterBase& f) {
+        for (Entity e : f) {
+            Visits.push_back("in:" + LabelOf(e));
+        }
+    }
+
+    World Sandbox;
+    Filter<Inc<A>, Exc<X>>& Watched = Sandbox.GetFilter<Inc<A>, Exc<X>>();
+    std::vector<Entity> Members;
+    Entity Outsider;
+    std::map<Entity, std::string> Labels;
+    std::vector<std::string> Visits;
+};
+
+class LoopFixture : public ::testing::Test, public LoopWorld {};
+
+// The mutation runs once, when the outer loop reaches e1.
+struct MutationCase {
+    const char* Name;
+    std::function<void(LoopWorld&, Entity current)> Mutate;
+    std::vector<std::string> Visits;
+    std::vector<std::string> OrderAfter;
+};
+
+TEST(LoopMutationTest, VisitsFollowTheIterationRule) {
+    const std::vector<MutationCase> cases = {
+        {"remove included from current",
+         [](LoopWorld&, Entity cur) { cur.Del<A>(); },
+         {"0", "1", "2", "3", "4"},
+         {"0", "4", "2", "3"}},
+        {"remove included from later",
+         [](LoopWorld& w, Entity) { w.Members[3].Del<A>(); },
+         {"0", "1", "2", "4"},
+         {"0", "1", "2", "4"}},
+        {"remove included from earlier",
+         [](LoopWorld& w, Entity) { w.Members[0].Del<A>(); },
+         {"0", "1", "2", "3", "4"},
+         {"4", "1", "2", "3"}},
+        {"remove included from every member",
+         [](LoopWorld& w, Entity) {
+             for (Entity e : w.Members) {
+                 e.Del<A>();
+             }
+         },
+         {"0", "1"},
+         {}},
+        {"add excluded to current",
+         [](LoopWorld&, Entity cur) { cur.Get<X>(); },
+         {"0", "1", "2", "3", "4"},
+         {"0", "4", "2", "3"}},
+        {"add excluded to later",
+         [](LoopWorld& w, Entity) { w.Members[3].Get<X>(); },
+         {"0", "1", "2", "4"},
+         {"0", "1", "2", "4"}},
+        {"add included to an outside entity",
+         [](LoopWorld& w, Entity) { w.Outsider.Get<A>(); },
+         {"0", "1", "2", "3", "4"},
+         {"0", "1", "2", "3", "4", "o"}},
+        {"destroy current",
+         [](LoopWorld&, Entity cur) { cur.Destroy(); },
+         {"0", "1", "2", "3", "4"},
+         {"0", "4", "2", "3"}},
+        {"destroy later",
+         [](LoopWorld& w, Entity) { w.Members[3].Destroy(); },
+         {"0", "1", "2", "4"},
+         {"0", "1", "2", "4"}},
+        {"create a new matching entity",
+         [](LoopWorld& w, Entity) { w.NewMember("n"); },
+         {"0", "1", "2", "3", "4"},
+         {"0", "1", "2", "3", "4", "n"}},
+        {"destroy later and reuse its slot for a new member",
+         [](LoopWorld& w, Entity) {
+             w.Members[3].Destroy();
+             EXPECT_EQ(w.NewMember("n").Index, w.Members[3].Index);
+         },
+         {"0", "1", "2", "4"},
+         {"0", "1", "2", "4", "n"}},
+        {"remove and re-add included on later",
+         [](LoopWorld& w, Entity) {
+             w.Members[3].Del<A>();
+             w.Members[3].Get<A>();
+         },
+         {"0", "1", "2", "3", "4"},
+         {"0", "1", "2", "4", "3"}},
+        {"nested loop over the same filter",
+         [](LoopWorld& w, Entity) { w.InnerLoop(w.Watched); },
+         {"0", "1", "in:0", "in:1", "in:2", "in:3", "in:4", "2", "3", "4"},
+         {"0", "1", "2", "3", "4"}},
+        {"nested loop over the same filter after a removal",
+         [](LoopWorld& w, Entity) {
+             w.Members[2].Del<A>();
+             w.InnerLoop(w.Watched);
+         },
+         {"0", "1", "in:0", "in:1", "in:4", "in:3", "3", "4"},
+         {"0", "1", "4", "3"}},
+        {"nested loop sees an entity that joined before it began",
+         [](LoopWorld& w, Entity) {
+             w.NewMember("n");
+             w.InnerLoop(w.Watched);
+         },
+         {"0", "1", "in:0", "in:1", "in:2", "in:3", "in:4", "in:n", "2", "3", "4"},
+         {"0", "1", "2", "3", "4", "n"}},
+        {"nested loop over another filter that removes included",
+         [](LoopWorld& w, Entity) {
+             for (Entity e : w.Sandbox.GetFilter<Inc<Keep>>()) {
+                 w.Visits.push_back("in:" + w.LabelOf(e));
+                 e.Del<A>();
+             }
+         },
+         {"0", "1", "in:0", "in:1", "in:2", "in:3", "in:4", "in:o"},
+         {}},
+    };
+
+    for (const MutationCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoopWorld w;
+        bool mutated = false;
+        for (Entity e : w.Watched) {
+            w.Visits.push_back(w.LabelOf(e));
+            if (e == w.Members[1] && !mutated) {
+                mutated = true;
+                c.Mutate(w, e);
+            }
+        }
+        EXPECT_EQ(w.Visits, c.Visits);
+        EXPECT_EQ(w.Order(w.Watched), c.OrderAfter);
+        EXPECT_EQ(w.Watched.Count(), c.OrderAfter.size());
+    }
+}
+
+TEST_F(LoopFixture, CountsAndFirstAreCurrentDuringALoop) {
+    for (Entity e : Watched) {
+        if (e == Members[0]) {
+            Members[0].Del<A>();
+            Members[3].Get<X>();
+            NewMember("n");
+            EXPECT_EQ(Watched.Count(), 4u);
+            // What a loop starting now would visit first: e4 took e0's place.
+            EXPECT_EQ(LabelOf(Watched.First()), "4");
+        }
+    }
+    EXPECT_EQ(Order(Watched), (std::vector<std::string>{"4", "1", "2", "n"}));
+    EXPECT_EQ(LabelOf(Watched.First()), "4");
+}
+
+TEST_F(LoopFixture, LeavingALoopEarlyAppliesQueuedChanges) {
+    for (Entity e : Watched) {
+        Members[4].Del<A>();
+        if (e == Members[1]) {
+            break;
+        }
+    }
+    EXPECT_EQ(Order(Watched), (std::vector<std::string>{"0", "1", "2", "3"}));
+    try {
+        for (Entity e : Watched) {
+            e.Destroy();
+            throw std::runtime_error("system failed");
+        }
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Order(Watched), (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_NO_THROW(Sandbox.Destroy());  // no loop holds the filter any more
+}
+
+TEST_F(LoopFixture, WorldCannotBeDestroyedDuringALoop) {
+    size_t visited = 0;
+    for (Entity e : Watched) {
+        (void)e;
+        ++visited;
+        EXPECT_THROW(Sandbox.Destroy(), std::logic_error);
+    }
+    EXPECT_EQ(visited, 5u);
+    EXPECT_FALSE(Sandbox.IsDestroyed());
+}
+
+TEST_F(LoopFixture, FilterMadeLaterListsEntitiesInIndexOrder) {
+    Members[3].Get<B>();
+    Members[0].Get<B>();
+    Members[2].Get<B>();
+    EXPECT_EQ(Order(Sandbox.GetFilter<Inc<B>>()), (std::vector<std::string>{"0", "2", "3"}));
+    EXPECT_EQ(Order(Sandbox.GetFilter<Inc<A, B>>()), (std::vector<std::string>{"0", "2", "3"}));
+}
+
+TEST_F(LoopFixture, SameShapeSharesMembersAndHandles) {
+    EXPECT_EQ((&Sandbox.GetFilter<Inc<A>, Exc<X>>()), &Watched);
+    auto& ab = Sandbox.GetFilter<Inc<A, B>>();
+    auto& ba = Sandbox.GetFilter<Inc<B, A>>();
+    Members[1].Get<B>();
+    Members[4].Get<B>();
+    EXPECT_EQ(Order(ab), Order(ba));
+    EXPECT_EQ(ab.Count(), 2u);
+    EXPECT_FALSE(ab.Empty());
+    EXPECT_TRUE(Sandbox.GetFilter<Inc<X>>().Empty());
+    EXPECT_EQ(Sandbox.GetFilter<Inc<X>>().First(), Entity{});
+}
+
+// Shapes 1..3 includes with and without an exclude against a brute-force scan, under random churn that
+// also mutates inside loops. A fixed-seed generator of our own keeps the sequence the same everywhere.
+class ChurnRun {
+public:
+    explicit ChurnRun(uint64_t seed) : _state(seed) {
+        Track<Inc<A>>([](Entity e) { return e.Has<A>(); });
+        Track<Inc<A>, Exc<D>>([](Entity e) { return e.Has<A>() && !e.Has<D>(); });
+        Track<Inc<A, B>>([](Entity e) { return e.Has<A>() && e.Has<B>(); });
+        Track<Inc<B, A>>([](Entity e) { return e.Has<A>() && e.Has<B>(); });
+        Track<Inc<A, B>, Exc<C>>([](Entity e) { return e.Has<A>() && e.Has<B>() && !e.Has<C>(); });
+        Track<Inc<A, B, C>>([](Entity e) { return e.Has<A>() && e.Has<B>() && e.Has<C>(); });
+        Track<Inc<C, B, A>, Exc<D>>(
+            [](Entity e) { return e.Has<A>() && e.Has<B>() && e.Has<C>() && !e.Has<D>(); });
+    }
+
+    // Runs the churn and returns every loop's visit order, for comparing identical runs.
+    std::vector<std::vector<Entity>> Run(int steps) {
+        std::vector<std::vector<Entity>> loops;
+        for (int step = 0; step < steps; ++step) {
+            if (Next(10) == 0) {
+                loops.push_back(LoopWithMutations(_tracked[Next(_tracked.size())]));
+            } else {
+                Mutate(nullptr);
+            }
+            for (const Tracked& t : _tracked) {
+                CheckAgainstBruteForce(t);
+                if (::testing::Test::HasFailure()) {
+                    ADD_FAILURE() << "at step " << step << ", filter " << t.Name;
+                    return loops;
+                }
+            }
+        }
+        return loops;
+    }
+
+private:
+    struct Tracked {
+        std::string Name;
+        const FilterBase* Filter;
+        std::function<bool(Entity)> Matches;
+    };
+
+    template <class IncT, class ExcT = Exc<void>>
+    void Track(std::function<bool(Entity)> matches) {
+        _tracked.push_back(
+            {ReadableTypeName<Filter<IncT, ExcT>>(), &_world.GetFilter<IncT, ExcT>(), matches});
+    }
+
+    size_t Next(size_t bound) {
+        _state = _state * 6364136223846793005ull + 1442695040888963407ull;
+        return size_t((_state >> 33) % bound);
+    }
+
+    Entity RandomAlive() {
+        _world.GetAliveEntities(_alive);
+        return _alive.empty() ? Entity{} : _alive[Next(_alive.size())];
+    }
+
+    void Toggle(Entity e, size_t component) {
+        bool add = Next(2) == 0;
+        switch (component) {
+            case 0:
+                add ? void(e.Get<A>().Value = int(Next(100))) : e.Del<A>();
+                break;
+            case 1:
+                add ? void(e.Get<B>()) : e.Del<B>();
+                break;
+            case 2:
+                add ? void(e.Get<C>().Text = "c") : e.Del<C>();
+                break;
+            default:
+                add ? void(e.Get<D>()) : e.Del<D>();
+                break;
+        }
+    }
+
+    // One random change; entities it touches go into `touched`.
+    void Mutate(std::set<Entity>* touched) {
+        size_t kind = Next(10);
+        Entity target = RandomAlive();
+        if ((kind < 2 && _world.EntityCount() < kMaxEntities) || !target.IsAlive()) {
+            Entity e = _world.NewEntity();
+            for (size_t c = 0; c < 4; ++c) {
+                if (Next(2) == 0) {
+                    Toggle(e, c);
+                }
+            }
+            if (!e.IsAlive()) {
+                return;
+            }
+            if (touched) {
+                touched->insert(e);
+            }
+            e.Get<B>();  // never left empty, so the brute force sees it
+            return;
+        }
+        if (touched) {
+            touched->insert(target);
+        }
+        if (kind == 2) {
+            target.Destroy();
+        } else {
+            Toggle(target, Next(4));
+        }
+    }
+
+    std::vector<Entity> LoopWithMutations(const Tracked& t) {
+        std::set<Entity> atStart;
+        for (Entity e : *t.Filter) {
+            atStart.insert(e);
+        }
+        std::set<Entity> touched;
+        std::vector<Entity> visited;
+        for (Entity e : *t.Filter) {
+            EXPECT_TRUE(e.IsAlive()) << t.Name;
+            EXPECT_TRUE(t.Matches(e)) << t.Name;
+            EXPECT_EQ(atStart.count(e), 1u) << t.Name << ": visited an entity that joined during the loop";
+            visited.push_back(e);
+            size_t changes = Next(3);
+            for (size_t i = 0; i < changes; ++i) {
+                Mutate(&touched);
+            }
+        }
+        std::set<Entity> unique(visited.begin(), visited.end());
+        EXPECT_EQ(unique.size(), visited.size()) << t.Name << ": an entity was visited twice";
+        for (Entity e : atStart) {
+            if (!touched.count(e)) {
+                EXPECT_EQ(unique.count(e), 1u) << t.Name << ": an untouched member was skipped";
+            }
+        }
+        return visited;
+    }
+
+    void CheckAgainstBruteForce(const Tracked& t) {
+        _world.GetAliveEntities(_alive);
+        std::set<Entity> expected;
+        for (Entity e : _alive) {
+            if (t.Matches(e)) {
+                expected.insert(e);
+            }
+        }
+        std::vector<Entity> actual;
+        for (Entity e : *t.Filter) {
+            actual.push_back(e);
+        }
+        EXPECT_EQ(std::set<Entity>(actual.begin(), actual.end()), expected);
+        EXPECT_EQ(actual.size(), expected.size());
+        EXPECT_EQ(t.Filter->Count(), expected.size());
+    }
+
+    static constexpr size_t kMaxEntities = 120;
+
+    World _world;
+    uint64_t _state;
+    std::vector<Tracked> _tracked;
+    std::vector<Entity> _alive;
+};
+
+TEST(FilterChurnTest, FiltersMatchBruteForceAndIdenticalRunsVisitIdentically) {
+    std::vector<std::vector<Entity>> first = ChurnRun(2024).Run(3000);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    std::vector<std::vector<Entity>> second = ChurnRun(2024).Run(3000);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        // Handles differ only by world id between the runs.
+        ASSERT_EQ(first[i].size(), second[i].size()) << "loop " << i;
+        for (size_t j = 0; j < first[i].size(); ++j) {
+            ASSERT_EQ(first[i][j].Index, second[i][j].Index) << "loop " << i;
+            ASSERT_EQ(first[i][j].Generation, second[i][j].Generation) << "loop " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::ecs
