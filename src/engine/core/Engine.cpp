@@ -129,6 +129,14 @@ void Engine::NotifyQuit() {
     _scene->Clear();
 }
 
+void Engine::AddSchedule(const ecs::Systems& group) {
+    _schedules.push_back(&group);
+}
+
+void Engine::RemoveSchedule(const ecs::Systems& group) {
+    std::erase(_schedules, &group);
+}
+
 void Engine::OnComponentStopped(SceneComponent& component) {
     _routines.StopAll(&component);
 }
@@ -197,6 +205,36 @@ void Engine::RegisterAutomation() {
                     {"sleepTimeout", _clock.SleepTimeout()},
                     {"paused", _paused}};
     });
+    _automation.AddQuery("entities", "get entities: every live entity with its components", [](const auto&) {
+        Json out = Json::array();
+        for (ecs::World* world : ecs::World::LiveWorlds()) {
+            std::vector<ecs::Entity> entities;
+            world->GetAliveEntities(entities);
+            for (const ecs::Entity& e : entities) {
+                out.push_back(Json{{"world", e.WorldId},
+                                   {"index", e.Index},
+                                   {"generation", e.Generation},
+                                   {"components", world->ComponentNames(e)}});
+            }
+        }
+        return Json{{"count", out.size()}, {"entities", out}};
+    });
+    _automation.AddQuery("schedule", "get schedule: every system group and system in run order",
+                         [this](const auto&) {
+                             Json groups = Json::array();
+                             for (const ecs::Systems* group : _schedules) {
+                                 Json systems = Json::array();
+                                 for (const auto& entry : group->Describe()) {
+                                     systems.push_back(Json{{"depth", entry.Depth},
+                                                            {"name", entry.Name},
+                                                            {"group", entry.IsGroup},
+                                                            {"init", entry.HasInit},
+                                                            {"run", entry.HasRun}});
+                                 }
+                                 groups.push_back(Json{{"name", group->Name()}, {"systems", systems}});
+                             }
+                             return Json{{"groups", groups}};
+                         });
     _automation.AddQuery(
         "log", "get log [all]: log lines since the last 'get log' (or every kept line)",
         [this](const auto& args) {

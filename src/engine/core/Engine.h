@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Automation.h"
+#include "engine/ecs/Ecs.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
@@ -75,6 +76,10 @@ public:
     void NotifyQuit();
     bool HasQuit() const { return _quit; }
 
+    /// Lists a system group for "get schedule" (the game's entry point adds its three groups).
+    void AddSchedule(const ecs::Systems& group);
+    void RemoveSchedule(const ecs::Systems& group);
+
 private:
     void OnComponentStopped(SceneComponent& component) override;
     void RunSteps(FrameStep step);
@@ -94,6 +99,7 @@ private:
     };
     std::vector<Step> _steps;
     std::vector<std::function<void()>> _posted;
+    std::vector<const ecs::Systems*> _schedules;
     uint64_t _frames = 0;
     uint64_t _logRead = 0;
     bool _paused = false;

@@ -41,6 +41,16 @@ public:
     static World* Find(uint32_t worldId) {
         return worldId < s_registry.size() ? s_registry[worldId] : nullptr;
     }
+    /// Every live world, in creation order (for the debug driver's "get entities").
+    static std::vector<World*> LiveWorlds() {
+        std::vector<World*> out;
+        for (World* w : s_registry) {
+            if (w) {
+                out.push_back(w);
+            }
+        }
+        return out;
+    }
     /// This world's id in the registry (never 0, never reused).
     uint32_t Id() const { return _id; }
 

@@ -163,3 +163,61 @@ TEST(AutomationSplit, QuotedWordsKeepSpaces) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct Marker {};
+struct Counter {
+    int Value = 0;
+};
+
+class CountSystem : public ecs::IInitSystem, public ecs::IRunSystem {
+public:
+    void Init() override {}
+    void Run() override {
+        for (ecs::Entity e : _filter) {
+            e.Get<Counter>().Value++;
+        }
+    }
+
+private:
+    ecs::Filter<ecs::Inc<Counter>> _filter;
+};
+
+TEST(EngineQueries, EntitiesAndScheduleDescribeTheWorldAndGroups) {
+    Engine engine;
+    ecs::World world;
+    ecs::Entity e = world.NewEntity();
+    e.Get<Counter>();
+    e.Get<Marker>();
+    auto group = std::make_unique<ecs::Systems>(world, " - UPDATE");
+    auto nested = std::make_unique<ecs::Systems>(world, "Nested");
+    nested->Add<CountSystem>();
+    group->Add(std::move(nested));
+    group->Init();
+    engine.AddSchedule(*group);
+
+    auto entities = *engine.GetAutomation().Execute("get entities");
+    bool found = false;
+    for (const auto& item : entities["entities"]) {
+        if (item["world"] == world.Id() && item["index"] == e.Index) {
+            found = true;
+            EXPECT_EQ(item["components"], (Json{"Counter", "Marker"}));
+        }
+    }
+    EXPECT_TRUE(found) << entities.dump();
+
+    auto schedule = *engine.GetAutomation().Execute("get schedule");
+    ASSERT_EQ(schedule["groups"].size(), 1u);
+    const Json& systems = schedule["groups"][0]["systems"];
+    ASSERT_EQ(systems.size(), 3u) << schedule.dump();
+    EXPECT_EQ(systems[0]["name"], " - UPDATE");
+    EXPECT_EQ(systems[1]["name"], "Nested");
+    EXPECT_EQ(systems[2]["name"], "CountSystem");
+    EXPECT_EQ(systems[2]["depth"], 2);
+    engine.RemoveSchedule(*group);
+}
+
+}  // namespace
+}  // namespace engine
