@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/anim/Animator.h"
+
 #include <cmath>
 
 namespace engine {
@@ -20,13 +22,16 @@ Engine::Engine(Settings settings)
       _logMemory(std::make_shared<MemoryLogSink>()) {
     _previous = g_current;
     g_current = this;
+    _routines.SetClock(&_clock);
     RoutineScheduler::SetCurrent(&_routines);
+    tween::TweenManager::SetCurrent(&_tweens);
     Log::AddSink(_logMemory);
     _scene->SetListener(this);
     _scene->SetService<Engine>(this);
     _scene->SetService<Clock>(&_clock);
     _scene->SetService<RoutineScheduler>(&_routines);
     _scene->SetService<Assets>(_assets.get());
+    _scene->SetService<tween::TweenManager>(&_tweens);
     RegisterAutomation();
 }
 
@@ -35,6 +40,10 @@ Engine::~Engine() {
     _scene->Clear();
     _scene.reset();
     Log::RemoveSink(_logMemory.get());
+    _tweens.KillAll();
+    if (tween::TweenManager::Current() == &_tweens) {
+        tween::TweenManager::SetCurrent(nullptr);
+    }
     if (RoutineScheduler::Current() == &_routines) {
         RoutineScheduler::SetCurrent(nullptr);
     }
@@ -100,6 +109,8 @@ void Engine::Frame(double unscaledDelta) {
     // 4. Routines and tasks.
     _routines.ResumeFrame(_clock);
     // 5. Animation and tweens.
+    anim::AdvanceAnimators(*_scene, _clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     RunSteps(FrameStep::Animate);
     // 6. After-frame step.
     _scene->RunLateUpdate();

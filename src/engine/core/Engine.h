@@ -26,6 +26,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineScheduler.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     Scene& GetScene() { return *_scene; }
     Assets& GetAssets() { return *_assets; }
+    tween::TweenManager& Tweens() { return _tweens; }
     Automation& GetAutomation() { return _automation; }
     MemoryLogSink& LogMemory() { return *_logMemory; }
     const Settings& GetSettings() const { return _settings; }
@@ -88,6 +90,7 @@ private:
     Settings _settings;
     Clock _clock;
     RoutineScheduler _routines;
+    tween::TweenManager _tweens;
     std::unique_ptr<Assets> _assets;
     std::unique_ptr<Scene> _scene;
     Automation _automation;

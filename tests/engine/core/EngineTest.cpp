@@ -221,3 +221,27 @@ TEST(EngineQueries, EntitiesAndScheduleDescribeTheWorldAndGroups) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(EngineModules, TweensAdvanceInTheFrameWithScaledOrUnscaledTime) {
+    Engine engine;
+    float scaled = 0, unscaled = 0;
+    engine.Tweens()
+        .To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f)
+        .SetEase(tween::Ease::Linear);
+    engine.Tweens()
+        .To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
+        .SetEase(tween::Ease::Linear)
+        .SetUpdate(true);
+    engine.Time().SetTimeScale(0);
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(1.0 / 60.0);
+    }
+    EXPECT_FLOAT_EQ(scaled, 0.0f);
+    EXPECT_NEAR(unscaled, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine
