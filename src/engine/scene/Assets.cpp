@@ -35,13 +35,13 @@ SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent) const {
 }
 
 std::vector<SceneObject*> Template::InstantiateAll(Scene& scene) const {
-    std::vector<SceneObject*> out;
+    std::vector<const SceneObject*> sources;
     for (const auto& root : _roots) {
         if (root) {
-            out.push_back(&scene.Instantiate(*root, nullptr));
+            sources.push_back(root.Get());
         }
     }
-    return out;
+    return scene.InstantiateRoots(sources);
 }
 
 Assets::Assets() = default;
@@ -206,30 +206,51 @@ void Assets::BuildTemplate(Template& t) {
     if (roots.empty()) {
         ctx.Fail("a template needs a \"root\" object");
     }
-    for (const Json* rootJson : roots) {
-        std::vector<std::function<void()>> fixups;
-        SceneObject* root = nullptr;
-        ctx.Fixups = &fixups;
-        ctx.ResolveObject = [&root](std::string_view path) -> SceneObject* {
-            if (!root) {
-                return nullptr;
-            }
-            Transform* found = root->GetTransform().Find(path);
-            return found ? &found->GetObject() : nullptr;
-        };
-        try {
-            root = &BuildObject(*rootJson, nullptr, ctx, "");
-            for (auto& fix : fixups) {
-                fix();
-            }
-        } catch (...) {
-            if (root) {
-                _store.Destroy(*root);
-                _store.FlushDestroyed();
-            }
-            t._building = false;
-            throw;
+    // A template resolves "@Path" from its root; a scene document (several roots) from the scene, so the
+    // first name of a path is a root's name.
+    bool sceneDocument = doc.contains("objects");
+    std::vector<std::function<void()>> fixups;
+    std::vector<SceneObject*> built;
+    ctx.Fixups = &fixups;
+    ctx.ResolveObject = [&built, sceneDocument](std::string_view path) -> SceneObject* {
+        if (built.empty()) {
+            return nullptr;
         }
+        if (!sceneDocument) {
+            Transform* found = built.front()->GetTransform().Find(path);
+            return found ? &found->GetObject() : nullptr;
+        }
+        size_t slash = path.find('/');
+        std::string_view rootName = path.substr(0, slash);
+        for (SceneObject* root : built) {
+            if (root->Name() != rootName) {
+                continue;
+            }
+            if (slash == std::string_view::npos) {
+                return root;
+            }
+            if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) {
+                return &found->GetObject();
+            }
+        }
+        return nullptr;
+    };
+    try {
+        for (const Json* rootJson : roots) {
+            built.push_back(&BuildObject(*rootJson, nullptr, ctx, ""));
+        }
+        for (auto& fix : fixups) {
+            fix();
+        }
+    } catch (...) {
+        for (SceneObject* root : built) {
+            _store.Destroy(*root);
+        }
+        _store.FlushDestroyed();
+        t._building = false;
+        throw;
+    }
+    for (SceneObject* root : built) {
         t._roots.emplace_back(root);
     }
     t._document = Json();

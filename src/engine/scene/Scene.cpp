@@ -83,6 +83,27 @@ SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) 
     return *root;
 }
 
+std::vector<SceneObject*> Scene::InstantiateRoots(const std::vector<const SceneObject*>& sources) {
+    RemapTable table;
+    std::vector<SceneComponent*> copies;
+    for (const SceneObject* source : sources) {
+        CopyTree(*this, *source, nullptr, true, table, copies);
+    }
+    for (SceneComponent* c : copies) {
+        if (const TypeInfo* info = TypeRegistry::Instance().Find(typeid(*c))) {
+            info->RemapFields(c, table);
+        }
+    }
+    std::vector<SceneObject*> roots;
+    for (const SceneObject* source : sources) {
+        roots.push_back(static_cast<SceneObject*>(table.Find(source)));
+    }
+    for (size_t i = 0; i < sources.size(); ++i) {
+        roots[i]->SetActive(sources[i]->ActiveSelf());
+    }
+    return roots;
+}
+
 void Scene::Destroy(SceneObject& object) {
     if (object._destroyPending) {
         return;

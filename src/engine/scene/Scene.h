@@ -40,6 +40,9 @@ public:
     /// Copies `source` and its subtree (components cloned through the type registry, references inside the
     /// subtree remapped to the copy) under `parent`; hooks of the copy run once it stands complete.
     SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    /// Copies several roots at once (a scene document): references between them are remapped too. The copies'
+    /// hooks run once all of them stand complete, in the given order.
+    std::vector<SceneObject*> InstantiateRoots(const std::vector<const SceneObject*>& sources);
 
     /// Destroys the object and its subtree at the end of the frame (OnDisable, OnDestroy, then handles read
     /// empty). Asking twice is harmless.

@@ -219,3 +219,20 @@ TEST_F(AssetsFixture, NestedTemplateIsCopiedIntoTheHierarchy) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(AssetsFixture, SceneDocumentResolvesReferencesAcrossRootsAndRemapsThem) {
+    Load({{"scenes/test", "", R"({"type": "Scene", "objects": [
+            {"name": "Hub", "components": [{"type": "Probe", "Target": "@Player/Hand"}]},
+            {"name": "Player", "children": [{"name": "Hand"}]}]})"}});
+    auto roots = assets.Get<Template>("scenes/test").InstantiateAll(scene);
+    ASSERT_EQ(roots.size(), 2u);
+    auto* probe = roots[0]->GetComponent<Probe>();
+    EXPECT_EQ(probe->Target.Get(), &roots[1]->GetTransform().Find("Hand")->GetObject());
+    EXPECT_EQ(scene.Find("Player/Hand"), probe->Target.Get());
+}
+
+}  // namespace
+}  // namespace engine
