@@ -1,0 +1,20 @@
+#include "game/core/DirectionalLaunchSystem.h"
+
+#include "game/core/ObjectReset.h"
+#include "game/core/Random.h"
+
+namespace game {
+
+void DirectionalLaunchSystem::Run() {
+    for (engine::ecs::Entity entity : _requests) {
+        const DirectionalLaunchRequest request = entity.Get<DirectionalLaunchRequest>();
+        ResetRigibodyVelocity(*entity.Get<RigidbodyProvider>().Value);
+        float strength = Random::Range(request.Force.x, request.Force.y);
+        AddForce& force = entity.Get<AddForce>();
+        force.Direction = (request.Direction + glm::vec3(0.0f, 2.0f, 0.0f)) * strength;
+        force.ForceMode = engine::ForceMode::Impulse;
+        entity.Del<DirectionalLaunchRequest>();
+    }
+}
+
+}  // namespace game
