@@ -1,0 +1,51 @@
+#pragma once
+// Formatted log lines for development: information, errors and warnings in the game's colour tags, system
+// start-up lines and entity dumps. Created once at start and handed to the systems that log.
+
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/ecs/Ecs.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+/// Development logging in fixed formats.
+class DebugService {
+public:
+    /// "<color=white><b>text</b></color>" (info).
+    void Log(std::string_view text) const;
+    /// "<color=purple><b>text</b></color>" in capitals, tags included (info).
+    void LogCurrentDebug(std::string_view text) const;
+    /// "<color=red><b>text</b></color>" (error).
+    void LogError(std::string_view text) const;
+    /// "MyError: <color=yellow><b>text</b></color>" (info).
+    void LogMyWarning(std::string_view text) const;
+    /// "<color=warning><b>text</b></color>" (warning).
+    void LogWarning(std::string_view text) const;
+    /// Does nothing; systems mark their work with it.
+    template <class System>
+    void LogSystemWork(const System&) const {}
+    template <class System>
+    void LogSystemWork(const System&, std::string_view) const {}
+    /// "<color=green><b>SystemName</b></color>" (info).
+    template <class System>
+    void LogSystemInit(const System& system) const {
+        LogSystemInitNamed(engine::ReadableTypeName(typeid(system)));
+    }
+    void LogSystemInitNamed(std::string_view systemName) const;
+    /// The text (info); the engine's log has no object context, so the object is not written.
+    void LogWithGo(std::string_view text, const engine::SceneObject& object) const;
+    /// "text A:B:" with the entity's component types (info).
+    void LogWithEcsInfo(std::string_view text, engine::ecs::Entity entity) const;
+    /// "text [ObjectName] A:B:" (info).
+    void LogWithGoAndEcsInfo(std::string_view text, const engine::SceneObject& object,
+                             engine::ecs::Entity entity) const;
+
+    /// The entity's component types, each followed by ':' ("" for a dead entity).
+    static std::string ComponentList(engine::ecs::Entity entity);
+};
+
+}  // namespace game

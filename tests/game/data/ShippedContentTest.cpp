@@ -1,0 +1,236 @@
+// Loads the content/ folder that ships with the game and checks what the rules rely on, so bad content fails
+// the build's tests instead of a play session.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "DataTestContent.h"
+#include "game/core/Utility.h"
+#include "game/data/AudioData.h"
+#include "game/data/Sounds.h"
+
+namespace game {
+namespace {
+
+using testing::LogCatcher;
+using testing::TempDataFolder;
+
+template <class T>
+T& OnlyAsset(engine::Assets& db) {
+    std::vector<T*> all = db.All<T>();
+    if (all.size() != 1) {
+        throw std::runtime_error("expected one " + engine::ContentTypeName(typeid(T)) + " asset, found " +
+                                 std::to_string(all.size()));
+    }
+    return *all.front();
+}
+
+std::string LastSegment(const std::string& id) {
+    return id.substr(id.find_last_of('/') + 1);
+}
+
+class ShippedContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_db = new engine::Assets();
+        s_db->LoadFolder(SPADEWORK_CONTENT_DIR);
+    }
+    static void TearDownTestSuite() {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override {
+        engine::SceneObject& object = _scene.CreateObject("SharedData");
+        _hub = &object.AddComponent<SharedData>();
+        StaticData& s = OnlyAsset<StaticData>(*s_db);
+        BalanceData& b = OnlyAsset<BalanceData>(*s_db);
+        PlayerData& p = OnlyAsset<PlayerData>(*s_db);
+        _hub->StaticData = engine::AssetRef<StaticData>(s.Id(), &s);
+        _hub->BalanceData = engine::AssetRef<BalanceData>(b.Id(), &b);
+        _hub->PlayerData = engine::AssetRef<PlayerData>(p.Id(), &p);
+        _hub->ManualStart();
+    }
+    StaticData& Static() { return *_hub->StaticData; }
+    PlayerData& Player() { return *_hub->PlayerData; }
+
+    inline static engine::Assets* s_db = nullptr;
+    TempDataFolder _folder;
+    LogCatcher _log;
+    engine::Scene _scene;
+    SharedData* _hub = nullptr;
+};
+
+TEST_F(ShippedContent, StartsWithoutErrors) {
+    EXPECT_TRUE(_log.Lines(engine::LogLevel::Error).empty());
+    EXPECT_EQ(&OnlyAsset<ShovelData>(*s_db), Static().ShovelData.Get());
+    EXPECT_NO_THROW(OnlyAsset<AudioData>(*s_db));
+    EXPECT_NO_THROW(OnlyAsset<IdleRewardsData>(*s_db));
+}
+
+TEST_F(ShippedContent, LevelsAreComplete) {
+    const StaticData& s = Static();
+    ASSERT_GE(s.Levels.size(), 3u);
+    std::set<const ItemData*> known;
+    for (const auto& item : s.AllItems) {
+        known.insert(item.Get());
+    }
+    for (const auto& level : s.Levels) {
+        SCOPED_TRACE(level.Id());
+        ASSERT_TRUE(level);
+        ASSERT_TRUE(level->Prefab);
+        EXPECT_TRUE(level->Prefab.Id().starts_with("templates/levels/"));
+        EXPECT_NO_THROW(level->Prefab->Root());
+        EXPECT_GE(level->TimeInSec, 60);
+        EXPECT_LE(level->TimeInSec, 120);
+        EXPECT_GT(level->RewardCoins, 0);
+        ASSERT_FALSE(level->NeededItems.empty());
+        for (const ItemAmount& needed : level->NeededItems) {
+            EXPECT_TRUE(known.count(needed.ItemData.Get())) << needed.ItemData.Id();
+            EXPECT_GT(needed.Amount, 0);
+        }
+        for (const auto& [type, count] : level->RewardBoosters) {
+            EXPECT_TRUE(s.BoosterByType.ContainsKey(type));
+            EXPECT_GT(count, 0);
+        }
+    }
+    EXPECT_EQ(s.AlwaysLoadWorldId, -1);
+}
+
+TEST_F(ShippedContent, ItemsCoverEveryGroup) {
+    const StaticData& s = Static();
+    for (ItemsGroupType group : {ItemsGroupType::Small, ItemsGroupType::Medium, ItemsGroupType::Big}) {
+        ASSERT_TRUE(s.ItemsByGroup.ContainsKey(group)) << static_cast<int>(group);
+        EXPECT_FALSE(s.ItemsByGroup.At(group).empty());
+    }
+    for (const auto& item : s.AllItems) {
+        SCOPED_TRACE(item.Id());
+        std::string name = LastSegment(item.Id());
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        EXPECT_EQ(item->Id, name);
+        ASSERT_TRUE(item->Prefab);
+        EXPECT_NO_THROW(item->Prefab->Root());
+        EXPECT_GT(item->Points, 0);
+        EXPECT_FALSE(item->ItemName.empty());
+    }
+    EXPECT_TRUE(s.TutorialItemData);
+}
+
+TEST_F(ShippedContent, BoostersAreNumberedByPosition) {
+    const StaticData& s = Static();
+    ASSERT_EQ(s.Boosters.size(), 4u);
+    for (size_t i = 0; i < s.Boosters.size(); ++i) {
+        EXPECT_TRUE(s.BoosterByType.ContainsKey(static_cast<BoosterType>(i))) << i;
+        EXPECT_GT(s.Boosters[i]->Value, 0);
+        EXPECT_FALSE(s.Boosters[i]->BoosterName.empty());
+    }
+    for (BoosterType timed : {BoosterType::BigShovel, BoosterType::SpeedUp}) {
+        EXPECT_GT(s.BoosterByType.At(timed)->WorkingTime, 0);
+    }
+}
+
+TEST_F(ShippedContent, EveryUpgradeTheGameAsksForHasALevel) {
+    const StaticData& s = Static();
+    ASSERT_FALSE(s.AllUpgrades.empty());
+    for (const auto& upgrade : s.AllUpgrades) {
+        EXPECT_TRUE(Player().UpgradesLevel.ContainsKey(upgrade->UpgradeType)) << upgrade.Id();
+        EXPECT_GT(upgrade->MaxLevel, 0);
+    }
+    ASSERT_FALSE(s.Missions.empty());
+    for (const auto& mission : s.Missions) {
+        SCOPED_TRACE(mission.Id());
+        EXPECT_TRUE(Player().UpgradesLevel.ContainsKey(mission->RewardCarUpgrade));
+        EXPECT_TRUE(s.AllUpgradeDataByUpgradeType.ContainsKey(mission->RewardCarUpgrade));
+        ASSERT_FALSE(mission->Tasks.empty());
+        for (const TaskData& task : mission->Tasks) {
+            EXPECT_GT(task.GoalValue, 0);
+        }
+    }
+}
+
+TEST_F(ShippedContent, AFirstUpgradeIsReachableInAFewLevels) {
+    const StaticData& s = Static();
+    double earned = _hub->BalanceData->StartMoney;
+    for (size_t i = 0; i < 3 && i < s.Levels.size(); ++i) {
+        earned += s.Levels[i]->RewardCoins;
+    }
+    double cheapest = 1e300;
+    for (const auto& upgrade : s.AllUpgrades) {
+        cheapest = std::min(cheapest, static_cast<double>(upgrade->Price.GetValueByLevel(0)));
+    }
+    EXPECT_LE(cheapest, earned);
+    EXPECT_GT(cheapest, _hub->BalanceData->StartMoney);
+}
+
+TEST_F(ShippedContent, TutorialChainsMovementIntoDigIt) {
+    const auto& steps = Static().TutorDependenceByStep;
+    // The player's tutorial flags are keyed 0 .. n-1 by this table, so it lists every step in order.
+    int expected = 0;
+    for (const auto& [step, chained] : steps) {
+        EXPECT_EQ(static_cast<int>(step), expected++);
+    }
+    EXPECT_EQ(steps.Count(), 4u);
+    EXPECT_TRUE(steps.At(TutorialStep::Movement));
+    EXPECT_TRUE(steps.At(TutorialStep::DigIt));
+    EXPECT_FALSE(steps.At(TutorialStep::Booster));
+    EXPECT_TRUE(Player().TutrorialStates.ContainsKey(TutorialStep::Booster));
+}
+
+TEST_F(ShippedContent, IdleTableCoversTheStartLevel) {
+    const auto& rewards = Static().IdleRewardsData->Rewards;
+    ASSERT_GT(rewards.size(), static_cast<size_t>(Player().IdleRewardLevel));
+    for (size_t i = 1; i < rewards.size(); ++i) {
+        EXPECT_GE(rewards[i].MoneyPerMinute, rewards[i - 1].MoneyPerMinute);
+        EXPECT_GT(rewards[i].MaxMinutes, 0);
+    }
+}
+
+TEST_F(ShippedContent, ShovelAndLayersAreSet) {
+    const StaticData& s = Static();
+    const ShovelData& shovel = *s.ShovelData;
+    EXPECT_TRUE(shovel.Prefab);
+    EXPECT_GT(shovel.ShovelMaxLevel, 0);
+    EXPECT_GT(shovel.ShovelSize.y, shovel.ShovelSize.x);
+    EXPECT_GT(shovel.LevelMultiCoef, 1);
+    EXPECT_GT(shovel.DigInterval, 0);
+
+    const engine::LayerTable& layers = s_db->Layers();
+    for (const char* name : {"Default", "Player", "Ground", "Underground", "Items", "Decor", "UI"}) {
+        EXPECT_GE(layers.NameToLayer(name), 0) << name;
+    }
+    EXPECT_EQ(s.GetPlayerLayer(), layers.NameToLayer("Player"));
+    EXPECT_EQ(s.GetGroundLayer(), layers.NameToLayer("Ground"));
+    EXPECT_NE(s.UndergroundMask.Value, 0u);
+}
+
+TEST_F(ShippedContent, EverySoundNameHasASound) {
+    const AudioData& audio = OnlyAsset<AudioData>(*s_db);
+    std::set<std::string> names;
+    for (const auto* list :
+         {&audio.sounds, &audio.soundtrackSounds, &audio.uiSounds, &audio.shootingLevelSounds}) {
+        for (const Sound& sound : *list) {
+            EXPECT_TRUE(names.insert(sound.name).second) << "two sounds named " << sound.name;
+            EXPECT_FALSE(sound.clip.empty()) << sound.name;
+        }
+    }
+    for (std::string_view name :
+         {Sounds::MusicGameplaySound, Sounds::MusicMenuSound, Sounds::UiClickSound, Sounds::ExplosionSound,
+          Sounds::DigSound, Sounds::DugSound, Sounds::PowerUpSound, Sounds::DisablePowerUpSound,
+          Sounds::LevelCompleteSound, Sounds::LevelFailedSound, Sounds::ScanSound, Sounds::BuffSound}) {
+        EXPECT_TRUE(names.count(std::string(name))) << name;
+    }
+    EXPECT_FALSE(audio.stackSound.clip.empty());
+}
+
+TEST_F(ShippedContent, EffectTemplatesAreSet) {
+    const PrefabData& prefabs = Static().PrefabData;
+    for (const TemplateRef* t : {&prefabs.EmptyPrefab, &prefabs.UpgradeVfxPrefab,
+                                 &prefabs.SpeedUpUpgradeVfxPrefab, &prefabs.ExplosionVfxPrefab,
+                                 &prefabs.DustVfxPrefab, &prefabs.DropItemUiPrefab, &prefabs.WorldUiPrefab}) {
+        EXPECT_TRUE(*t);
+    }
+}
+
+}  // namespace
+}  // namespace game
