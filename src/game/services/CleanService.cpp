@@ -1,10 +1,11 @@
 #include "game/services/CleanService.h"
 
 #include "engine/scene/Scene.h"
+#include "game/core/AnimationTools.h"
 #include "game/core/MonoEntitiesContainer.h"
 #include "game/core/MonoEntity.h"
-#include "game/core/ObjectReset.h"
 #include "game/core/Providers.h"
+#include "game/core/Utility.h"
 #include "game/services/PoolService.h"
 
 namespace game {
@@ -22,10 +23,10 @@ void CleanService::Prepare(engine::SceneObject& object) {
     }
     engine::ecs::Entity entity = monoEntity->Entity;
     if (auto* body = entity.TryGet<RigidbodyProvider>(); body && body->Value) {
-        ResetRigibodyVelocity(*body->Value);
+        Utility::ResetRigibodyVelocity(*body->Value);
     }
     if (auto* animator = entity.TryGet<AnimatorProvider>(); animator && animator->Value) {
-        ResetAnimator(*animator->Value);
+        AnimationTools::ResetAnimator(*animator->Value);
     }
     if (auto* container = object.GetComponent<MonoEntitiesContainer>()) {
         if (&object.GetTransform() == _defaultParent.Get()) {
