@@ -5,8 +5,8 @@
 namespace game {
 namespace {
 
-// The factory, the cameras and the camera effect are set up by their own modules once those exist; the scene
-// references that are plain objects and transforms are authored here.
+// The cameras and the camera effect are authored once their modules exist; the factory is a service and is
+// never authored.
 const bool kRegistered = [] {
     engine::RegisterComponent<SceneData>("SceneData")
         .Field("LevelPoint", &SceneData::LevelPoint)

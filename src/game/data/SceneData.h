@@ -9,14 +9,15 @@
 
 namespace game {
 
-// Brought by the scene entity bridge and by the scanner effect.
 class PrefabFactory;
+// Brought by the scanner effect.
 class CameraEffect;
 
 /// Scene references, set on the scene object in the game scene.
 class SceneData : public engine::SceneComponent {
 public:
-    engine::Ref<game::PrefabFactory> PrefabFactory;
+    /// The object factory; a service, set by the entry point when it creates it.
+    game::PrefabFactory* PrefabFactory = nullptr;
     game::CameraSceneData CameraSceneData;
     /// The backdrop shown in the menu and hidden while a level runs.
     engine::Ref<engine::Transform> LevelPoint;
