@@ -1,0 +1,68 @@
+#pragma once
+// Surface extraction for one chunk: surface nets over the chunk's cells plus a one-cell apron of its
+// neighbours, so neighbouring chunks produce identical vertices where they meet. Vertices are projected onto
+// the trilinear zero surface, normals come from central-difference density gradients, weights from the corner
+// materials.
+
+#include "engine/terrain/VoxelTerrain.h"
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::terrain {
+
+class VoxelGrid;
+class ColumnHeights;
+class ChunkTriangleIndex;
+
+/// What the mesher keeps of a chunk between remeshes: the padded cell each vertex was made for, and the box
+/// of voxels changed since, so cells the change cannot reach take their vertex from the previous mesh
+/// unchanged.
+struct ChunkMeshState {
+    std::vector<uint16_t> VertexCells;
+    glm::ivec3 ChangedLo{0}, ChangedHi{-1};  // global voxel coordinates; empty when lo > hi
+    bool HasMesh = false;
+
+    /// Widens the changed box.
+    void MarkChanged(glm::ivec3 lo, glm::ivec3 hi);
+};
+
+/// Working memory of one meshing thread, sized for a padded chunk of (ChunkSize + 4)^3 voxels.
+struct MeshScratch {
+    std::vector<int8_t> Density;
+    std::vector<uint8_t> Material;
+    std::vector<uint64_t> SolidRows;      // bit x set when voxel (x, y, z) is ground, indexed z * P + y
+    std::vector<uint32_t> Stamp, Vertex;  // per padded cell: the vertex made for it during the current chunk
+    std::vector<uint32_t> OldVertex;  // per padded cell: its vertex in the previous mesh (when Stamp matches)
+    std::vector<uint32_t> OldStamp;
+    std::vector<glm::vec3> OldPositions, OldNormals;  // the previous mesh, swapped out of the chunk
+    std::vector<glm::vec4> OldWeights;
+    std::vector<uint16_t> OldCells;
+    std::vector<uint32_t> Indices;              // the new mesh's indices, copied to the chunk at the end
+    std::vector<uint32_t> Buckets, BucketFill;  // each triangle's bucket, and the sort's fill cursors
+    uint32_t CurrentStamp = 0;
+};
+
+/// Meshes chunks of a voxel grid. Holds no state of its own, so several threads can mesh different chunks.
+class ChunkMesher {
+public:
+    ChunkMesher(const VoxelGrid& grid, const ColumnHeights& heights, glm::vec3 origin, float voxelSize);
+
+    /// Replaces the chunk's mesh and triangle buckets with ones built from the current voxels.
+    void Mesh(int chunk, ChunkMesh& out, ChunkTriangleIndex& index, ChunkMeshState& state,
+              MeshScratch& scratch) const;
+
+private:
+    template <int N>
+    class Pass;  // one chunk's meshing, with the chunk size fixed at compile time
+
+    const VoxelGrid& _grid;
+    const ColumnHeights& _heights;
+    glm::vec3 _origin;
+    float _voxelSize;
+};
+
+}  // namespace engine::terrain
