@@ -3,22 +3,108 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "game/data/PlayerData.h"
+#include "game/data/RuntimeData.h"
+#include "game/data/SharedData.h"
 
 namespace game {
-
 namespace {
+
 constexpr const char* kGameScene = "scenes/game";
+
+SharedData& FindSharedData(engine::Engine& engine) {
+    auto* data = engine.GetScene().FindObjectOfType<SharedData>();
+    if (!data || !data->RuntimeData) {
+        throw engine::AutomationError("the game has not started (no shared data in the scene)");
+    }
+    return *data;
 }
 
+engine::Json StateName(GameStateType state) {
+    return engine::Codec<GameStateType>::Write(state);
+}
+
+std::string StateText(GameStateType state) {
+    if (const auto* info = engine::TypeRegistry::Instance().FindEnum(typeid(GameStateType))) {
+        for (const auto& [name, value] : info->Values) {
+            if (value == static_cast<long long>(state)) {
+                return name;
+            }
+        }
+    }
+    return std::to_string(static_cast<int>(state));
+}
+
+engine::Json DescribeRuntime(const RuntimeData& r) {
+    engine::Json needed = engine::Json::object();
+    for (const auto& [item, count] : r.LevelNeededItems) {
+        needed[item.Id()] = count;
+    }
+    return engine::Json{
+        {"CurrentGameStateType", StateText(r.CurrentGameStateType)},
+        {"PreviousGameStateType", StateText(r.PreviousGameStateType)},
+        {"CurrentTaskId", r.CurrentTaskId},
+        {"LevelProgress", r.LevelProgress},
+        {"LastLevelIdx", r.LastLevelIdx},
+        {"Energy", r.Energy},
+        {"LevelTimer", r.LevelTimer},
+        {"IsGotLevelUp", r.IsGotLevelUp},
+        {"IsDigOutActionInited", r.IsDigOutActionInited},
+        {"SpeedUpShovelMultiplier", r.SpeedUpShovelMultiplier},
+        {"ShovelExp", r.ShovelExp},
+        {"ShovelLevel", r.ShovelLevel},
+        {"StackItemCounter", r.StackItemCounter},
+        {"StackItemSoundCounter", r.StackItemSoundCounter},
+        {"IsReadyToDig", r.IsReadyToDig},
+        {"LevelNeededItems", needed},
+        {"IsPlayerMovementControlled", r.IsPlayerMovementControlled},
+        {"IsSplatMapInited", r.IsSplatMapInited},
+        {"CurrentShovelData", r.CurrentShovelData ? engine::Json(r.CurrentShovelData.Id()) : engine::Json()},
+        {"CurrentMissionData",
+         r.CurrentMissionData ? engine::Json(r.CurrentMissionData.Id()) : engine::Json()},
+        {"IsCurrentMissionCompleted", r.IsCurrentMissionCompleted},
+    };
+}
+
+void RegisterQueries(engine::Engine& engine) {
+    engine::Automation& automation = engine.GetAutomation();
+    automation.AddQuery("state", "get state: the current and previous game state", [&engine](const auto&) {
+        const RuntimeData& r = *FindSharedData(engine).RuntimeData;
+        return engine::Json{{"current", StateText(r.CurrentGameStateType)},
+                            {"previous", StateText(r.PreviousGameStateType)},
+                            {"currentValue", StateName(r.CurrentGameStateType)},
+                            {"previousValue", StateName(r.PreviousGameStateType)}};
+    });
+    automation.AddQuery("player", "get player: the player's progress as it would be saved",
+                        [&engine](const auto&) {
+                            const SharedData& data = FindSharedData(engine);
+                            return engine::Json{{"player", engine::Json::parse(data.PlayerData->ToJson())},
+                                                {"file", data.PlayerData->SavePath()}};
+                        });
+    automation.AddQuery("runtime", "get runtime: the per-run state", [&engine](const auto&) {
+        return engine::Json{{"runtime", DescribeRuntime(*FindSharedData(engine).RuntimeData)}};
+    });
+}
+
+}  // namespace
+
 void StartGame(engine::Engine& engine) {
+    RegisterQueries(engine);
     if (auto* scene = engine.GetAssets().Find<engine::Template>(kGameScene)) {
         scene->InstantiateAll(engine.GetScene());
     }
 }
 
 std::string DescribeForDemo(engine::Engine& engine) {
-    return fmt::format("t={:.1f}s frame {} objects {}", engine.Time().Time(), engine.FrameCount(),
-                       engine.GetScene().ObjectCount());
+    std::string state = "-";
+    if (auto* data = engine.GetScene().FindObjectOfType<SharedData>(); data && data->RuntimeData) {
+        state = StateText(data->RuntimeData->CurrentGameStateType);
+    }
+    return fmt::format("t={:.1f}s frame {} state {} objects {} entities {}", engine.Time().Time(),
+                       engine.FrameCount(), state, engine.GetScene().ObjectCount(),
+                       engine::ecs::World::LiveWorlds().empty()
+                           ? 0
+                           : engine::ecs::World::LiveWorlds().front()->EntityCount());
 }
 
 }  // namespace game

@@ -21,6 +21,8 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -247,7 +249,18 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         }
         out = v.get<T>();
     }
-    static Json Write(const T& v) { return v; }
+    static Json Write(const T& v) {
+        if constexpr (std::is_same_v<T, float>) {
+            // Written as the shortest decimal that reads back as the same float (0.1f as 0.1, not
+            // 0.100000001).
+            char text[32];
+            auto end = std::to_chars(text, text + sizeof(text), v).ptr;
+            *end = 0;
+            return std::strtod(text, nullptr);
+        } else {
+            return v;
+        }
+    }
     static void Remap(T&, const RemapTable&) {}
 };
 

@@ -1,0 +1,24 @@
+#include "game/flow/InitGameSystem.h"
+
+#include "game/data/PlayerData.h"
+#include "game/data/RuntimeData.h"
+#include "game/flow/GameStateComponents.h"
+#include "game/progression/ProgressionEvents.h"
+
+namespace game {
+
+void InitGameSystem::Init() {
+    // 1. The main menu is shown once the screens exist.
+    // 2. A first launch counts toward the first mission task.
+    if (!_data->PlayerData->IsGameLaunchedBefore) {
+        _world->NewEntity().Get<TaskEvent>().TaskType = TaskType::UpgradeSkillMachineGun;
+    }
+    // 3. Menu music and open low-pass filters come with audio; 4. the money texts with the screens.
+    // 5.
+    _data->RuntimeData->SpeedUpShovelMultiplier = 1.0f;
+    // 6. The menu camera comes with the camera service.
+    // 7.
+    _world->NewEntity().Get<SetGameStateRequest>().NewGameStateType = GameStateType::Init;
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The game's start-up system: in its initialisation step it shows the main menu, starts the menu music,
+// writes the money texts, points the menu camera and asks for the state Init. The first frame applies that
+// request.
+
+#include "engine/ecs/Ecs.h"
+#include "game/data/SharedData.h"
+
+namespace game {
+
+class InitGameSystem : public engine::ecs::IInitSystem {
+public:
+    void Init() override;
+
+private:
+    engine::ecs::Inject<engine::ecs::World> _world;
+    engine::ecs::Inject<SharedData> _data;
+};
+
+}  // namespace game
