@@ -124,21 +124,23 @@ struct Ray {
     float Length;
 };
 
-// Batches of rays are timed together; the percentiles are over per-ray averages of each batch.
+// Batches of rays are timed together; the percentiles are over per-ray averages of each batch. The ray count
+// is a power of two so picking the next ray costs a mask, not a division.
 void RunRays(benchmark::State& state, const VoxelTerrain& terrain, const std::vector<Ray>& rays) {
     constexpr size_t kBatch = 256;
+    const size_t mask = rays.size() - 1;
     std::vector<double> samples;
     size_t next = 0, hits = 0, cast = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         for (size_t i = 0; i < kBatch; ++i) {
-            const Ray& ray = rays[(next + i) % rays.size()];
+            const Ray& ray = rays[(next + i) & mask];
             auto hit = terrain.Raycast(ray.Origin, ray.Dir, ray.Length);
             hits += hit.has_value();
             benchmark::DoNotOptimize(hit);
         }
         const double elapsed = Seconds(Clock::now() - start);
-        next = (next + kBatch) % rays.size();
+        next = (next + kBatch) & mask;
         cast += kBatch;
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed / kBatch);

@@ -61,7 +61,7 @@ NoiseSample GradientNoise(float x, float z, uint32_t seed) {
 
 AuthoredGround::AuthoredGround(const TerrainDesc& desc) : _desc(desc) {}
 
-AuthoredGround::Column AuthoredGround::At(int x, int z) const {
+AuthoredColumn AuthoredGround::At(int x, int z) const {
     const float vs = _desc.VoxelSize;
     float height = _desc.SurfaceHeight;
     float slopeX = 0, slopeZ = 0;
@@ -77,10 +77,6 @@ AuthoredGround::Column AuthoredGround::At(int x, int z) const {
         slopeZ = amp * f * (n1.Dz + n2.Dz);
     }
     return {height / vs, 1.0f / std::sqrt(1.0f + slopeX * slopeX + slopeZ * slopeZ)};
-}
-
-int8_t AuthoredGround::Quantize(float distanceVoxels) {
-    return QuantizeDensity(distanceVoxels * VoxelTerrain::DensityPerVoxel);
 }
 
 }  // namespace engine::terrain

@@ -8,24 +8,26 @@
 
 namespace engine::terrain {
 
+/// The authored surface over one voxel column: its height (voxels above the field's floor) and the factor
+/// that turns vertical distance into distance to the sloped surface.
+struct AuthoredColumn {
+    float Height;
+    float Slope;
+};
+
 /// Computes authored densities column by column, in voxel units.
 class AuthoredGround {
 public:
-    /// The authored surface over one voxel column: its height (voxels above the field's floor) and the factor
-    /// that turns vertical distance into distance to the sloped surface.
-    struct Column {
-        float Height;
-        float Slope;
-    };
-
     explicit AuthoredGround(const TerrainDesc& desc);
 
-    Column At(int x, int z) const;
-    static int8_t Density(const Column& column, int y) {
+    AuthoredColumn At(int x, int z) const;
+    static int8_t Density(const AuthoredColumn& column, int y) {
         return Quantize((column.Height - y) * column.Slope);
     }
     /// Stored density for a signed distance in voxels.
-    static int8_t Quantize(float distanceVoxels);
+    static int8_t Quantize(float distanceVoxels) {
+        return QuantizeDensity(distanceVoxels * VoxelTerrain::DensityPerVoxel);
+    }
     /// Rounds a density to storage. Zero is stored as -1: air is never exactly on the surface, which keeps
     /// the surface from running through voxels (a flat sheet of zeros is ambiguous for the mesh and ray
     /// casts).

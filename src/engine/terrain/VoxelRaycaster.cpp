@@ -9,10 +9,17 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine::terrain {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Density a crossing must reach to count: a ray that only touches the zero surface (a tangent, where rounding
+// in the cubic decides the sign) flies on.
+constexpr float kTouch = 1e-3f;
 
 float Cubic(const float* c, float s) {
     return ((c[3] * s + c[2]) * s + c[1]) * s + c[0];
@@ -46,9 +53,20 @@ float RisingRoot(const float* c, float a, float b, float fa, float fb) {
     return s;
 }
 
+// 1 / sqrt(x) for x > 0: the hardware estimate refined by one Newton step (about 23 bits), without the
+// latency of a square root and a division.
+[[gnu::always_inline]] inline float InverseSqrt(float x) {
+#if defined(__SSE__)
+    const float estimate = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+    return estimate * (1.5f - 0.5f * x * estimate * estimate);
+#else
+    return 1.0f / std::sqrt(x);
+#endif
+}
+
 [[gnu::always_inline]] inline glm::vec3 OutwardNormal(glm::vec3 gradient) {
     const float length2 = glm::dot(gradient, gradient);
-    return length2 > 1e-24f ? gradient * (-1.0f / std::sqrt(length2)) : glm::vec3(0, 1, 0);
+    return length2 > 1e-24f ? gradient * -InverseSqrt(length2) : glm::vec3(0, 1, 0);
 }
 
 }  // namespace
@@ -113,18 +131,12 @@ float VoxelRaycaster::Sample(glm::vec3 p) const {
     return Trilinear(c).Value(p - glm::vec3(cell));
 }
 
-glm::vec3 VoxelRaycaster::Normal(glm::vec3 p) const {
-    const glm::ivec3 cell = CellOf(p);
-    float c[8];
-    FetchCell(cell.x, cell.y, cell.z, c);
-    return OutwardNormal(Trilinear(c).Gradient(p - glm::vec3(cell)));
-}
-
 bool VoxelRaycaster::Cast(glm::vec3 o, glm::vec3 d, float tMax, VoxelHit& hit) const {
-    const glm::vec3 hi = glm::vec3(_grid.Dims() - 1);
     if (d.x == 0.0f && d.z == 0.0f && d.y < 0.0f) {
         return CastDown(o, tMax, hit);
     }
+    const Ray ray(o, d);
+    const glm::vec3 hi = glm::vec3(_grid.Dims() - 1);
     float t0 = 0, t1 = tMax;
     int entryAxis = -1;
     for (int a = 0; a < 3; ++a) {
@@ -134,7 +146,7 @@ bool VoxelRaycaster::Cast(glm::vec3 o, glm::vec3 d, float tMax, VoxelHit& hit) c
             }
             continue;
         }
-        float ta = (0.0f - o[a]) / d[a], tb = (hi[a] - o[a]) / d[a];
+        float ta = (0.0f - o[a]) * ray.Inv[a], tb = (hi[a] - o[a]) * ray.Inv[a];
         if (ta > tb) {
             std::swap(ta, tb);
         }
@@ -142,7 +154,7 @@ bool VoxelRaycaster::Cast(glm::vec3 o, glm::vec3 d, float tMax, VoxelHit& hit) c
             t0 = ta;
             entryAxis = a;
         }
-        t1 = std::min(t1, tb);
+        t1 = Min(t1, tb);
     }
     if (!(t0 <= t1)) {
         return false;
@@ -153,13 +165,12 @@ bool VoxelRaycaster::Cast(glm::vec3 o, glm::vec3 d, float tMax, VoxelHit& hit) c
         if (d.y >= 0) {
             return false;
         }
-        t0 = (fieldTop - o.y) / d.y;
+        t0 = (fieldTop - o.y) * ray.Inv.y;
         entryAxis = -1;
         if (t0 > t1) {
             return false;
         }
     }
-    const Ray ray(o, d);
     if (!March(ray, t0, t1, hit)) {
         return false;
     }
@@ -197,9 +208,13 @@ bool VoxelRaycaster::CastDown(glm::vec3 o, float tMax, VoxelHit& hit) const {
     };
     const int lx = cx & mask, lz = cz & mask;
     const bool oneChunk = lx < mask && lz < mask;
+    const int shift = _grid.Shift(), chunkStrideY = _grid.ChunkDims().x;
+    const int chunkColumn = _grid.ChunkIndex(cx >> shift, 0, cz >> shift),
+              localColumn = _grid.LocalIndex(lx, 0, lz);
     auto fetch = [&](int layer) __attribute__((always_inline)) {
         if (oneChunk) {
-            const int8_t* p = _grid.ChunkOf(cx, layer, cz).Density + _grid.LocalIndex(lx, layer & mask, lz);
+            const int8_t* p = _grid.Chunk(chunkColumn + (layer >> shift) * chunkStrideY).Density +
+                              localColumn + ((layer & mask) << shift);
             return Layer{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[zStride]),
                          static_cast<float>(p[zStride + 1])};
         }
@@ -374,7 +389,7 @@ bool VoxelRaycaster::CrossCell(const Ray& ray, int cx, int cy, int cz, float ta,
     tri.AlongRay(p0, d, k);
     const float length = tb - ta;
     float root = -1;
-    if (k[0] > 0.0f) {
+    if (k[0] > kTouch) {
         root = 0;
     } else {
         // Split [0, length] where the cubic turns, then take the first piece that ends above zero.
@@ -406,7 +421,7 @@ bool VoxelRaycaster::CrossCell(const Ray& ray, int cx, int cy, int cz, float ta,
         float a = 0, fa = k[0];
         for (int i = 0; i < count; ++i) {
             const float fb = Cubic(k, ends[i]);
-            if (fb > 0.0f) {
+            if (fb > kTouch) {
                 root = RisingRoot(k, a, ends[i], fa, fb);
                 break;
             }

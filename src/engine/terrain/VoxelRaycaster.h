@@ -27,8 +27,6 @@ public:
     bool CastDown(glm::vec3 o, float tMax, VoxelHit& hit) const;
     /// Trilinear density at a point inside the field's box.
     float Sample(glm::vec3 p) const;
-    /// Outward surface normal (against the density gradient) at a point inside the field's box.
-    glm::vec3 Normal(glm::vec3 p) const;
 
 private:
     void FetchCell(int x, int y, int z, float* c) const;

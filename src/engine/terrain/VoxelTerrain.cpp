@@ -59,6 +59,25 @@ int8_t Blend(int8_t from, float to, float amount) {
     return AuthoredGround::QuantizeDensity(from + (to - from) * amount);
 }
 
+// New density of a voxel under a Dig, Add or Reset stroke, s being its distance to the brush in voxels
+// (negative inside). Dig and Add are CSG against the brush's own distance field; Reset blends to the authored
+// density fully from half a voxel inside the brush to nothing half a voxel outside. Opacity scales all three.
+int8_t StrokeDensity(ActionType action, int8_t d, float s, float opacity, int8_t authored) {
+    if (action == ActionType::Dig) {
+        const int8_t target = std::min(d, AuthoredGround::Quantize(s));
+        return opacity >= 1.0f ? target : Blend(d, target, opacity);
+    }
+    if (action == ActionType::Add) {
+        const int8_t target = std::max(d, AuthoredGround::Quantize(-s));
+        return opacity >= 1.0f ? target : Blend(d, target, opacity);
+    }
+    const float amount = std::clamp(0.5f - s, 0.0f, 1.0f) * opacity;
+    if (amount <= 0.0f) {
+        return d;
+    }
+    return amount >= 1.0f ? authored : Blend(d, authored, amount);
+}
+
 // New material byte after painting `layer` with the given amount at coverage (0..1] of the brush.
 uint8_t Paint(uint8_t material, int layer, float opacity, bool isTarget, float coverage) {
     const int painted = material >> 5;
@@ -167,7 +186,7 @@ void VoxelTerrain::Setup(const std::string& persistFolder) {
 
 void VoxelTerrain::FillAuthored() {
     const int n = _desc.ChunkSize;
-    std::vector<AuthoredGround::Column> columns(static_cast<size_t>(_dims.x) * _dims.z);
+    std::vector<AuthoredColumn> columns(static_cast<size_t>(_dims.x) * _dims.z);
     _pool->ParallelFor(_dims.z, [&](int z, int) {
         for (int x = 0; x < _dims.x; ++x) {
             columns[static_cast<size_t>(z) * _dims.x + x] = _ground->At(x, z);
@@ -214,7 +233,7 @@ void VoxelTerrain::AuthoredChunk(int chunk, int8_t* density) const {
     const glm::ivec3 base = _grid->ChunkCoord(chunk) * n;
     for (int lz = 0; lz < n; ++lz) {
         for (int lx = 0; lx < n; ++lx) {
-            const AuthoredGround::Column column = _ground->At(base.x + lx, base.z + lz);
+            const AuthoredColumn column = _ground->At(base.x + lx, base.z + lz);
             for (int ly = 0; ly < n; ++ly) {
                 density[_grid->LocalIndex(lx, ly, lz)] = AuthoredGround::Density(column, base.y + ly);
             }
@@ -279,127 +298,117 @@ bool VoxelTerrain::Modify(const Modification& mod, std::string* error) {
 void VoxelTerrain::Apply(const Modification& mod) {
     const Brush brush = Brush::FromModification(mod, _desc.Origin, _desc.VoxelSize);
     const float reach = brush.BallRadius + kBand;
-    const glm::ivec3 boxLo = glm::max(glm::ivec3(glm::floor(brush.BallCenter - reach)), glm::ivec3(0));
-    const glm::ivec3 boxHi = glm::min(glm::ivec3(glm::ceil(brush.BallCenter + reach)), _dims - 1);
-    if (glm::any(glm::greaterThan(boxLo, boxHi))) {
+    StrokeBox box;
+    box.Lo = glm::max(glm::ivec3(glm::floor(brush.BallCenter - reach)), glm::ivec3(0));
+    box.Hi = glm::min(glm::ivec3(glm::ceil(brush.BallCenter + reach)), _dims - 1);
+    if (brush.Shape == BrushShape::HalfSphere) {
+        // The bowl's distance is at least the height above its rim plane.
+        box.Hi.y = std::min(box.Hi.y, static_cast<int>(std::ceil(brush.Center.y + kBand)));
+    }
+    if (glm::any(glm::greaterThan(box.Lo, box.Hi))) {
         return;
     }
-    const int n = _desc.ChunkSize, shift = _grid->Shift();
-    const ActionType action = mod.Action;
-    const float opacity = mod.Opacity;
-
     // The Reset brush recomputes the authored ground of the columns it covers.
-    std::vector<AuthoredGround::Column> authored;
-    const int boxW = boxHi.x - boxLo.x + 1;
-    if (action == ActionType::Reset) {
-        authored.resize(static_cast<size_t>(boxW) * (boxHi.z - boxLo.z + 1));
-        for (int z = boxLo.z; z <= boxHi.z; ++z) {
-            for (int x = boxLo.x; x <= boxHi.x; ++x) {
-                authored[static_cast<size_t>(z - boxLo.z) * boxW + x - boxLo.x] = _ground->At(x, z);
+    std::vector<AuthoredColumn> authored;
+    if (mod.Action == ActionType::Reset) {
+        const int width = box.Hi.x - box.Lo.x + 1;
+        authored.resize(static_cast<size_t>(width) * (box.Hi.z - box.Lo.z + 1));
+        for (int z = box.Lo.z; z <= box.Hi.z; ++z) {
+            for (int x = box.Lo.x; x <= box.Hi.x; ++x) {
+                authored[static_cast<size_t>(z - box.Lo.z) * width + x - box.Lo.x] = _ground->At(x, z);
             }
         }
     }
-
-    glm::ivec3 changedLo(INT32_MAX), changedHi(INT32_MIN);
-    const float reach2 = reach * reach;
-    for (int cz = boxLo.z >> shift; cz <= boxHi.z >> shift; ++cz) {
-        for (int cy = boxLo.y >> shift; cy <= boxHi.y >> shift; ++cy) {
-            for (int cx = boxLo.x >> shift; cx <= boxHi.x >> shift; ++cx) {
-                const int chunk = _grid->ChunkIndex(cx, cy, cz);
-                const glm::ivec3 base = glm::ivec3(cx, cy, cz) * n;
-                const glm::ivec3 lo = glm::max(boxLo, base), hi = glm::min(boxHi, base + n - 1);
-                const int8_t* density = _grid->Chunk(chunk).Density;
-                const uint8_t* material = _grid->Chunk(chunk).Material;
-                int8_t* writeDensity = nullptr;
-                uint8_t* writeMaterial = nullptr;
-                bool changed = false;
-                for (int z = lo.z; z <= hi.z; ++z) {
-                    const float dz = z - brush.BallCenter.z;
-                    for (int y = lo.y; y <= hi.y; ++y) {
-                        const float dy = y - brush.BallCenter.y;
-                        const float rest = reach2 - dy * dy - dz * dz;
-                        if (rest < 0) {
-                            continue;
-                        }
-                        const float half = std::sqrt(rest);
-                        const int x0 = std::max(lo.x, static_cast<int>(std::ceil(brush.BallCenter.x - half)));
-                        const int x1 =
-                            std::min(hi.x, static_cast<int>(std::floor(brush.BallCenter.x + half)));
-                        const int row = _grid->LocalIndex(0, y - base.y, z - base.z) - base.x;
-                        for (int x = x0; x <= x1; ++x) {
-                            const float s = brush.Distance(glm::vec3(x, y, z));
-                            if (s >= kBand) {
-                                continue;
-                            }
-                            const int i = row + x;
-                            if (action == ActionType::Paint) {
-                                const float coverage = std::clamp(0.5f - s, 0.0f, 1.0f);
-                                if (coverage <= 0.0f) {
-                                    continue;
-                                }
-                                const uint8_t next = Paint(material[i], mod.TextureIndex, opacity,
-                                                           mod.OpacityIsTarget, coverage);
-                                if (next != material[i]) {
-                                    if (writeMaterial == nullptr) {
-                                        writeMaterial = _grid->WritableMaterial(chunk);
-                                        material = writeMaterial;
-                                        density = _grid->Chunk(chunk).Density;
-                                    }
-                                    writeMaterial[i] = next;
-                                    changed = true;
-                                }
-                                continue;
-                            }
-                            const int8_t d = density[i];
-                            int8_t next = d;
-                            if (action == ActionType::Dig) {
-                                const int8_t target = std::min(d, AuthoredGround::Quantize(s));
-                                next = opacity >= 1.0f ? target : Blend(d, target, opacity);
-                            } else if (action == ActionType::Add) {
-                                const int8_t target = std::max(d, AuthoredGround::Quantize(-s));
-                                next = opacity >= 1.0f ? target : Blend(d, target, opacity);
-                            } else {
-                                const float amount = std::clamp(0.5f - s, 0.0f, 1.0f) * opacity;
-                                if (amount <= 0.0f) {
-                                    continue;
-                                }
-                                const auto& column =
-                                    authored[static_cast<size_t>(z - boxLo.z) * boxW + x - boxLo.x];
-                                const int8_t target = AuthoredGround::Density(column, y);
-                                next = amount >= 1.0f ? target : Blend(d, target, amount);
-                            }
-                            if (next != d) {
-                                if (writeDensity == nullptr) {
-                                    writeDensity = _grid->WritableDensity(chunk);
-                                    density = writeDensity;
-                                    material = _grid->Chunk(chunk).Material;
-                                }
-                                writeDensity[i] = next;
-                                changedLo = glm::min(changedLo, glm::ivec3(x, y, z));
-                                changedHi = glm::max(changedHi, glm::ivec3(x, y, z));
-                                changed = true;
-                            }
-                        }
-                    }
-                }
-                if (changed) {
-                    _grid->Chunk(chunk).Modified = true;
-                    if (action == ActionType::Paint) {
-                        changedLo = glm::min(changedLo, lo);
-                        changedHi = glm::max(changedHi, hi);
-                    }
-                    _grid->Compact(chunk);
-                }
+    const int shift = _grid->Shift();
+    for (int cz = box.Lo.z >> shift; cz <= box.Hi.z >> shift; ++cz) {
+        for (int cy = box.Lo.y >> shift; cy <= box.Hi.y >> shift; ++cy) {
+            for (int cx = box.Lo.x >> shift; cx <= box.Hi.x >> shift; ++cx) {
+                ApplyToChunk(_grid->ChunkIndex(cx, cy, cz), mod, brush, authored, box);
             }
         }
     }
-    if (changedLo.x > changedHi.x) {
+    if (box.ChangedLo.x > box.ChangedHi.x) {
         return;
     }
-    if (action != ActionType::Paint) {
-        _heights->Update(*_grid, changedLo, changedHi);
+    if (mod.Action != ActionType::Paint) {
+        _heights->Update(*_grid, box.ChangedLo, box.ChangedHi);
     }
-    MarkDirty(changedLo, changedHi);
+    MarkDirty(box.ChangedLo, box.ChangedHi);
+}
+
+void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
+                                const std::vector<AuthoredColumn>& authored, StrokeBox& box) {
+    const int n = _desc.ChunkSize;
+    const glm::ivec3 base = _grid->ChunkCoord(chunk) * n;
+    const glm::ivec3 lo = glm::max(box.Lo, base), hi = glm::min(box.Hi, base + n - 1);
+    const int authoredWidth = box.Hi.x - box.Lo.x + 1;
+    const float reach = brush.BallRadius + kBand, reach2 = reach * reach;
+    const ActionType action = mod.Action;
+    const int8_t* density = _grid->Chunk(chunk).Density;
+    const uint8_t* material = _grid->Chunk(chunk).Material;
+    int8_t* writeDensity = nullptr;
+    uint8_t* writeMaterial = nullptr;
+    bool changed = false;
+    for (int z = lo.z; z <= hi.z; ++z) {
+        const float dz = z - brush.BallCenter.z;
+        for (int y = lo.y; y <= hi.y; ++y) {
+            // Only the part of the row within reach of the brush's bounding ball.
+            const float dy = y - brush.BallCenter.y;
+            const float rest = reach2 - dy * dy - dz * dz;
+            if (rest < 0) {
+                continue;
+            }
+            const float half = std::sqrt(rest);
+            const int x0 = std::max(lo.x, static_cast<int>(std::ceil(brush.BallCenter.x - half)));
+            const int x1 = std::min(hi.x, static_cast<int>(std::floor(brush.BallCenter.x + half)));
+            const int row = _grid->LocalIndex(0, y - base.y, z - base.z) - base.x;
+            for (int x = x0; x <= x1; ++x) {
+                const float s = brush.Distance(glm::vec3(x, y, z));
+                if (s >= kBand) {
+                    continue;
+                }
+                const int i = row + x;
+                if (action == ActionType::Paint) {
+                    // Full paint half a voxel inside the brush, fading to none half a voxel outside.
+                    const float coverage = std::clamp(0.5f - s, 0.0f, 1.0f);
+                    const uint8_t next = coverage > 0.0f ? Paint(material[i], mod.TextureIndex, mod.Opacity,
+                                                                 mod.OpacityIsTarget, coverage)
+                                                         : material[i];
+                    if (next != material[i]) {
+                        if (writeMaterial == nullptr) {
+                            material = writeMaterial = _grid->WritableMaterial(chunk);
+                        }
+                        writeMaterial[i] = next;
+                        changed = true;
+                    }
+                    continue;
+                }
+                const int8_t authoredDensity =
+                    action == ActionType::Reset
+                        ? AuthoredGround::Density(
+                              authored[static_cast<size_t>(z - box.Lo.z) * authoredWidth + x - box.Lo.x], y)
+                        : 0;
+                const int8_t next = StrokeDensity(action, density[i], s, mod.Opacity, authoredDensity);
+                if (next != density[i]) {
+                    if (writeDensity == nullptr) {
+                        density = writeDensity = _grid->WritableDensity(chunk);
+                    }
+                    writeDensity[i] = next;
+                    box.ChangedLo = glm::min(box.ChangedLo, glm::ivec3(x, y, z));
+                    box.ChangedHi = glm::max(box.ChangedHi, glm::ivec3(x, y, z));
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed) {
+        _grid->Chunk(chunk).Modified = true;
+        if (action == ActionType::Paint) {
+            box.ChangedLo = glm::min(box.ChangedLo, lo);
+            box.ChangedHi = glm::max(box.ChangedHi, hi);
+        }
+        _grid->Compact(chunk);
+    }
 }
 
 void VoxelTerrain::MarkDirty(glm::ivec3 lo, glm::ivec3 hi) {
@@ -469,6 +478,10 @@ void VoxelTerrain::ProcessQueue(int maxPerCall) {
         return;
     }
     _processing = true;
+    struct Done {
+        bool& Flag;
+        ~Done() { Flag = false; }
+    } done{_processing};
     const size_t count =
         maxPerCall <= 0 ? _queue.size() : std::min(_queue.size(), static_cast<size_t>(maxPerCall));
     std::vector<Pending> batch;
@@ -501,7 +514,6 @@ void VoxelTerrain::ProcessQueue(int maxPerCall) {
             Log(2, "callback of ticket " + std::to_string(batch[i].Ticket) + " threw");
         }
     }
-    _processing = false;
 }
 
 bool VoxelTerrain::IsApplied(uint64_t ticket) const {

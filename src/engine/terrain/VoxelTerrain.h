@@ -4,12 +4,16 @@
 //
 // Conventions used throughout the module:
 // - Voxel i sits at world position Origin + i * VoxelSize; the field covers [BoundsMin(), BoundsMax()].
-// - Density is a truncated signed distance stored as int8: positive = ground, zero or negative = air, the
-//   surface is the zero crossing of the trilinear interpolation. DensityPerVoxel units make one voxel of
-//   distance, so values saturate at +-127 (about 3.2 voxels from the surface).
+// - Density is a truncated signed distance stored as int8: positive = ground, negative = air (zero is never
+//   stored), the surface is the zero crossing of the trilinear interpolation. DensityPerVoxel units make one
+//   voxel of distance, so values saturate at +-127, about 3.2 voxels from the surface; a stroke reaches that
+//   far beyond its brush.
 // - Material byte: the top 3 bits are a painted texture layer (0..7), the low 5 bits its weight (0..31) over
-// the
-//   authored base layer 0. A voxel carries one painted layer; painting another layer replaces it.
+//   the authored base layer 0. A voxel carries one painted layer; painting another layer replaces it.
+// - Surface extraction is surface nets: one vertex per cell that the surface crosses, so sharp edges (a
+// bowl's
+//   rim) come out rounded by up to about two thirds of a voxel, and ground thinner than a voxel may show
+//   holes. Ray casts answer from the voxels themselves and agree with the mesh at its vertices.
 
 #include <glm/glm.hpp>
 
@@ -32,6 +36,8 @@ class ChunkTriangleIndex;
 class WorkerPool;
 struct MeshScratch;
 struct ChunkMeshState;
+struct AuthoredColumn;
+struct Brush;
 
 /// What a terrain is made of: the box of ground, its voxel resolution and its authored surface.
 struct TerrainDesc {
@@ -44,7 +50,7 @@ struct TerrainDesc {
     float NoiseFrequency = 0.15f;  // per world unit
     uint32_t NoiseSeed = 1;
     int TextureLayers = 4;  // 1..8; layer 0 is the authored base
-    int ChunkSize = 16;     // voxels per chunk edge: 8, 16 or 32
+    int ChunkSize = 16;     // voxels per chunk edge: 8, 16 or 32 (16 balances stroke cost and chunk count)
     int MeshThreads = 0;    // extra worker threads for meshing; 0 meshes on the calling thread only
     std::string Id;         // names the terrain's persisted file ("level_3")
 };
@@ -115,28 +121,31 @@ public:
     bool Modify(const Modification& mod, std::string* error = nullptr);
     /// Queues a stroke for ProcessQueue; returns its ticket (tickets start at 1).
     uint64_t Enqueue(const Modification& mod, std::function<void()> onApplied = {});
-    /// Applies up to maxPerCall queued strokes in order (all of them when maxPerCall <= 0), remeshes, then
-    /// calls their callbacks. Rejected strokes are logged, count as applied and get no callback.
+    /// Applies up to maxPerCall queued strokes in order (all of them when maxPerCall <= 0), remeshes once,
+    /// then calls their callbacks in order. Rejected strokes are logged, count as applied and get no
+    /// callback; a callback that throws is logged and the others still run. Does nothing before Setup, or
+    /// when called from inside a callback. A Modify goes ahead of anything still queued.
     void ProcessQueue(int maxPerCall = 16);
     /// True once the ticket's stroke has been applied (or rejected).
     bool IsApplied(uint64_t ticket) const;
     size_t PendingCount() const { return _queue.size(); }
 
     int ChunkCount() const;
-    /// The chunk's current mesh (an empty mesh for an unknown index).
+    /// The chunk's current mesh (an empty mesh for an unknown index); valid until the next Setup.
     const ChunkMesh& Mesh(int chunk) const;
     /// Moves the chunks remeshed since the last call into out (sorted, each once).
     void TakeChangedChunks(std::vector<int>& out);
 
-    /// First ground contact along the ray within maxDistance. A ray starting inside ground hits at distance
-    /// 0. Outside the field's box there is no ground; a ray entering the box where ground is solid hits the
-    /// box face.
+    /// First ground contact along the ray within maxDistance; dir need not be normalised. A ray starting
+    /// inside ground hits at distance 0, with the density gradient as normal. Outside the field's box there
+    /// is no ground; a ray entering the box where ground is solid hits the box face, with the face as normal.
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance) const;
     /// Trilinear signed distance in world units (positive inside ground); outside the box it reads as air.
     float SampleDensity(glm::vec3 worldPos) const;
     bool IsSolid(glm::vec3 worldPos) const { return SampleDensity(worldPos) > 0.0f; }
 
-    /// Calls cb for every mesh triangle that intersects the box, straight from the chunk meshes.
+    /// Calls cb once for every mesh triangle that intersects the box, straight from the chunk meshes; tri
+    /// points at the triangle's three corners for the call, triIndex counts triangles in the chunk's Indices.
     void QueryTriangles(glm::vec3 aabbMin, glm::vec3 aabbMax, const TriangleCallback& cb) const;
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;
@@ -176,8 +185,15 @@ private:
         std::function<void()> OnApplied;
     };
 
+    struct StrokeBox {
+        glm::ivec3 Lo{0}, Hi{0};                                // voxels the stroke may reach
+        glm::ivec3 ChangedLo{INT32_MAX}, ChangedHi{INT32_MIN};  // voxels it did change
+    };
+
     bool Validate(const Modification& mod, std::string* error) const;
     void Apply(const Modification& mod);
+    void ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
+                      const std::vector<AuthoredColumn>& authored, StrokeBox& box);
     void FillAuthored();
     void AuthoredChunk(int chunk, int8_t* density) const;
     void MarkDirty(glm::ivec3 lo, glm::ivec3 hi);
