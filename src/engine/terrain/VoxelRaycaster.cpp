@@ -211,12 +211,18 @@ bool VoxelRaycaster::CastDown(glm::vec3 o, float tMax, VoxelHit& hit) const {
     const int shift = _grid.Shift(), chunkStrideY = _grid.ChunkDims().x;
     const int chunkColumn = _grid.ChunkIndex(cx >> shift, 0, cz >> shift),
               localColumn = _grid.LocalIndex(lx, 0, lz);
+    // Within one chunk the four voxels of a layer sit at p[0], p[1], p[zStride], p[zStride + 1].
+    auto layerAt = [&](int layer) {
+        return _grid.Chunk(chunkColumn + (layer >> shift) * chunkStrideY).Density + localColumn +
+               ((layer & mask) << shift);
+    };
+    auto read = [&](const int8_t* p) {
+        return Layer{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[zStride]),
+                     static_cast<float>(p[zStride + 1])};
+    };
     auto fetch = [&](int layer) __attribute__((always_inline)) {
         if (oneChunk) {
-            const int8_t* p = _grid.Chunk(chunkColumn + (layer >> shift) * chunkStrideY).Density +
-                              localColumn + ((layer & mask) << shift);
-            return Layer{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[zStride]),
-                         static_cast<float>(p[zStride + 1])};
+            return read(layerAt(layer));
         }
         return Layer{static_cast<float>(_grid.Density(cx, layer, cz)),
                      static_cast<float>(_grid.Density(cx + 1, layer, cz)),
@@ -232,7 +238,15 @@ bool VoxelRaycaster::CastDown(glm::vec3 o, float tMax, VoxelHit& hit) const {
         --k;
     }
     k = std::clamp(k, 0, dims.y - 2);
-    Layer upper = fetch(k + 1), lower = fetch(k);
+    Layer upper, lower;
+    if (oneChunk && (k & mask) != mask) {
+        const int8_t* p = layerAt(k);  // layer k + 1 is the next row of the same chunk
+        lower = read(p);
+        upper = read(p + n);
+    } else {
+        upper = fetch(k + 1);
+        lower = fetch(k);
+    }
     float above = bilinear(upper), below = bilinear(lower);
     float value = below + (y - k) * (above - below);
     while (value <= 0.0f && below <= 0.0f) {
