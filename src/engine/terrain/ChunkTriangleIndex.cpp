@@ -26,15 +26,19 @@ namespace {
 
 bool TriangleIntersectsBox(const glm::vec3* tri, glm::vec3 boxMin, glm::vec3 boxMax) {
     const glm::vec3 &t0 = tri[0], &t1 = tri[1], &t2 = tri[2];
-    // Box axes first: the triangle's bounds against the box. Bounds inside the box need no further test.
+    // Box axes first: the triangle's bounds against the box. A corner inside the box settles it.
     const glm::vec3 lo(Min3(t0.x, t1.x, t2.x), Min3(t0.y, t1.y, t2.y), Min3(t0.z, t1.z, t2.z));
     const glm::vec3 hi(Max3(t0.x, t1.x, t2.x), Max3(t0.y, t1.y, t2.y), Max3(t0.z, t1.z, t2.z));
     if (lo.x > boxMax.x || hi.x < boxMin.x || lo.y > boxMax.y || hi.y < boxMin.y || lo.z > boxMax.z ||
         hi.z < boxMin.z) {
         return false;
     }
-    if (lo.x >= boxMin.x && lo.y >= boxMin.y && lo.z >= boxMin.z && hi.x <= boxMax.x && hi.y <= boxMax.y &&
-        hi.z <= boxMax.z) {
+    // Bitwise rather than short-circuit: these outcomes follow the data and would mispredict as branches.
+    auto inside = [&](const glm::vec3& p) {
+        return (p.x >= boxMin.x) & (p.y >= boxMin.y) & (p.z >= boxMin.z) & (p.x <= boxMax.x) &
+               (p.y <= boxMax.y) & (p.z <= boxMax.z);
+    };
+    if (inside(t0) | inside(t1) | inside(t2)) {
         return true;
     }
     const glm::vec3 center = 0.5f * (boxMin + boxMax);

@@ -619,20 +619,20 @@ void VoxelTerrain::QueryTriangles(glm::vec3 aabbMin, glm::vec3 aabbMax, const Tr
                     tri[0] = mesh.Positions[mesh.Indices[3 * t]];
                     tri[1] = mesh.Positions[mesh.Indices[3 * t + 1]];
                     tri[2] = mesh.Positions[mesh.Indices[3 * t + 2]];
-                    // Bounds first: inside the box is a hit, outside a miss; only straddlers need the full
-                    // test.
+                    // Bounds first: outside the box is a miss, inside a hit; only straddlers need the full
+                    // test. Bitwise rather than short-circuit: the outcomes follow the data, not a pattern.
                     const float loX = Min3(tri[0].x, tri[1].x, tri[2].x),
                                 hiX = Max3(tri[0].x, tri[1].x, tri[2].x);
                     const float loY = Min3(tri[0].y, tri[1].y, tri[2].y),
                                 hiY = Max3(tri[0].y, tri[1].y, tri[2].y);
                     const float loZ = Min3(tri[0].z, tri[1].z, tri[2].z),
                                 hiZ = Max3(tri[0].z, tri[1].z, tri[2].z);
-                    if (loX > aabbMax.x || hiX < aabbMin.x || loY > aabbMax.y || hiY < aabbMin.y ||
-                        loZ > aabbMax.z || hiZ < aabbMin.z) {
+                    if ((loX > aabbMax.x) | (hiX < aabbMin.x) | (loY > aabbMax.y) | (hiY < aabbMin.y) |
+                        (loZ > aabbMax.z) | (hiZ < aabbMin.z)) {
                         return;
                     }
-                    const bool inside = loX >= aabbMin.x && hiX <= aabbMax.x && loY >= aabbMin.y &&
-                                        hiY <= aabbMax.y && loZ >= aabbMin.z && hiZ <= aabbMax.z;
+                    const bool inside = (loX >= aabbMin.x) & (hiX <= aabbMax.x) & (loY >= aabbMin.y) &
+                                        (hiY <= aabbMax.y) & (loZ >= aabbMin.z) & (hiZ <= aabbMax.z);
                     if (inside || TriangleIntersectsBox(tri, aabbMin, aabbMax)) {
                         cb(tri, chunk, static_cast<int>(t));
                     }
