@@ -18,6 +18,7 @@ Engine::Engine() : Engine(Settings{}) {}
 Engine::Engine(Settings settings)
     : _settings(std::move(settings)),
       _assets(std::make_unique<Assets>()),
+      _physics(std::make_unique<PhysicsWorld>()),
       _scene(std::make_unique<Scene>()),
       _logMemory(std::make_shared<MemoryLogSink>()) {
     _previous = g_current;
@@ -27,6 +28,8 @@ Engine::Engine(Settings settings)
     tween::TweenManager::SetCurrent(&_tweens);
     Log::AddSink(_logMemory);
     _scene->SetListener(this);
+    PhysicsWorld::SetCurrent(_physics.get());
+    _physics->Attach(*_scene);
     _scene->SetService<Engine>(this);
     _scene->SetService<Clock>(&_clock);
     _scene->SetService<RoutineScheduler>(&_routines);
@@ -36,9 +39,15 @@ Engine::Engine(Settings settings)
 }
 
 Engine::~Engine() {
-    // Components see the engine's services during their OnDestroy.
+    // Components see the engine's services during their OnDestroy. The physics world lets go of its bodies
+    // first, so objects leaving one by one do not report contact exits to each other.
+    _physics->Clear();
     _scene->Clear();
     _scene.reset();
+    if (PhysicsWorld::Current() == _physics.get()) {
+        PhysicsWorld::SetCurrent(nullptr);
+    }
+    _physics.reset();
     Log::RemoveSink(_logMemory.get());
     _tweens.KillAll();
     if (tween::TweenManager::Current() == &_tweens) {
@@ -102,6 +111,8 @@ void Engine::Frame(double unscaledDelta) {
     // 2. Fixed steps.
     while (_clock.NextFixedStep()) {
         _scene->RunFixedUpdate();
+        _physics->Step(_clock.FixedDeltaTime());
+        _physics->DispatchContacts();
         RunSteps(FrameStep::AfterFixedUpdate);
     }
     // 3. Per-frame step.
@@ -137,6 +148,7 @@ void Engine::NotifyQuit() {
     }
     _scene->SendApplicationQuit();
     _quit = true;
+    _physics->Clear();
     _scene->Clear();
 }
 

@@ -21,6 +21,7 @@
 #include "engine/core/Automation.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -54,11 +55,13 @@ public:
     Scene& GetScene() { return *_scene; }
     Assets& GetAssets() { return *_assets; }
     tween::TweenManager& Tweens() { return _tweens; }
+    PhysicsWorld& Physics() { return *_physics; }
     Automation& GetAutomation() { return _automation; }
     MemoryLogSink& LogMemory() { return *_logMemory; }
     const Settings& GetSettings() const { return _settings; }
 
-    /// Loads every document of the content folder; throws ContentError on bad content.
+    /// Loads every document of the content folder (and applies its physics settings); throws ContentError on
+    /// bad content.
     void LoadContent();
 
     /// Runs one frame with the given real time step.
@@ -92,6 +95,7 @@ private:
     RoutineScheduler _routines;
     tween::TweenManager _tweens;
     std::unique_ptr<Assets> _assets;
+    std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<Scene> _scene;
     Automation _automation;
     std::shared_ptr<MemoryLogSink> _logMemory;

@@ -245,3 +245,28 @@ TEST(EngineModules, TweensAdvanceInTheFrameWithScaledOrUnscaledTime) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(EngineModules, PhysicsStepsRunInTheFixedSteps) {
+    Engine engine;
+    auto& ball = engine.GetScene().CreateObject("Ball");
+    ball.GetTransform().SetPosition({0, 10, 0});
+    ball.AddComponent<SphereCollider>();
+    ball.AddComponent<Rigidbody>();
+    for (int i = 0; i < 60; ++i) {
+        engine.Frame(1.0 / 60.0);
+    }
+    // One second of free fall: about g/2.
+    EXPECT_NEAR(ball.GetTransform().Position().y, 10.0f - 0.5f * 9.81f, 0.3f);
+    engine.Time().SetTimeScale(0);
+    float y = ball.GetTransform().Position().y;
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(1.0 / 60.0);
+    }
+    EXPECT_FLOAT_EQ(ball.GetTransform().Position().y, y);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the real executable headless with a script and returns its answer lines as JSON.
+class ScriptRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder =
+            (fs::temp_directory_path() / (std::string("spadework-script-") +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                .string();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::vector<nlohmann::json> Run(const std::string& script) {
+        std::string scriptPath = folder + "/script.txt";
+        std::ofstream(scriptPath) << script;
+        std::string command = std::string(SPADEWORK_BINARY_DIR) +
+                              "/src/app/spadework --headless --data-dir " + folder + "/data --script " +
+                              scriptPath + " 2>" + folder + "/stderr.txt";
+        FILE* pipe = popen(command.c_str(), "r");
+        EXPECT_NE(pipe, nullptr);
+        std::vector<nlohmann::json> answers;
+        char buffer[1 << 16];
+        std::string line;
+        while (pipe && std::fgets(buffer, sizeof(buffer), pipe)) {
+            line += buffer;
+            if (!line.empty() && line.back() == '\n') {
+                answers.push_back(nlohmann::json::parse(line));
+                line.clear();
+            }
+        }
+        exitCode = pipe ? pclose(pipe) : -1;
+        return answers;
+    }
+
+    std::string folder;
+    int exitCode = 0;
+};
+
+TEST_F(ScriptRun, EveryCommandGetsOneAnswerAndBadOnesDoNotStopTheRun) {
+    auto answers =
+        Run("frames 1\n# a comment\n\nget state\nfly away\nframes nine\nget time\nquit\nframes 5\n");
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[0]["frame"], 1);
+    EXPECT_EQ(answers[1]["current"], "Init");
+    EXPECT_EQ(answers[1]["previous"], "None");
+    EXPECT_FALSE(answers[2]["ok"].get<bool>());
+    EXPECT_EQ(answers[2]["error"], "unknown verb 'fly'");
+    EXPECT_FALSE(answers[3]["ok"].get<bool>());
+    EXPECT_EQ(answers[4]["frame"], 1);
+    EXPECT_EQ(answers[5]["verb"], "quit");
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(ScriptRun, PauseWritesTheSaveAndASecondRunReadsItBack) {
+    auto first = Run("frames 2\npause\nget player\nquit\n");
+    ASSERT_EQ(first.size(), 4u);
+    std::string save = folder + "/data/SaveData/Data.PlayerData.json";
+    ASSERT_TRUE(fs::exists(save));
+    EXPECT_TRUE(first[2]["player"]["IsGameLaunchedBefore"].get<bool>());
+
+    // Change the saved money by hand; the next run starts from it.
+    nlohmann::ordered_json saved = nlohmann::ordered_json::parse(std::ifstream(save));
+    saved["Currency"] = 4321.0;
+    std::ofstream(save) << saved.dump();
+    auto second = Run("frames 1\nget player\nget schedule\nquit\n");
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(second[1]["player"]["Currency"], 4321.0);
+    EXPECT_EQ(second[2]["groups"][0]["name"], " - UPDATE");
+}
+
+}  // namespace
