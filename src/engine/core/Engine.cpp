@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/Cameras.h"
 
 #include <cmath>
 
@@ -125,6 +126,7 @@ void Engine::Frame(double unscaledDelta) {
     RunSteps(FrameStep::Animate);
     // 6. After-frame step.
     _scene->RunLateUpdate();
+    camera::AdvanceCameras(*_scene, _clock.DeltaTime(), _clock.UnscaledDeltaTime());
     RunSteps(FrameStep::AfterLateUpdate);
     // 7. Render.
     RunSteps(FrameStep::Render);
@@ -242,6 +244,8 @@ void Engine::RegisterAutomation() {
         }
         return Json{{"count", out.size()}, {"entities", out}};
     });
+    _automation.AddQuery("camera", "get camera: the active virtual camera, its position and target",
+                         [this](const auto&) { return camera::DescribeCameras(*_scene); });
     _automation.AddQuery("schedule", "get schedule: every system group and system in run order",
                          [this](const auto&) {
                              Json groups = Json::array();
