@@ -3,6 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/Cameras.h"
 
+#include <filesystem>
+
 #include <cmath>
 
 namespace engine {
@@ -20,6 +22,7 @@ Engine::Engine(Settings settings)
     : _settings(std::move(settings)),
       _assets(std::make_unique<Assets>()),
       _physics(std::make_unique<PhysicsWorld>()),
+      _audio(std::make_unique<AudioEngine>()),
       _scene(std::make_unique<Scene>()),
       _logMemory(std::make_shared<MemoryLogSink>()) {
     _previous = g_current;
@@ -36,6 +39,8 @@ Engine::Engine(Settings settings)
     _scene->SetService<RoutineScheduler>(&_routines);
     _scene->SetService<Assets>(_assets.get());
     _scene->SetService<tween::TweenManager>(&_tweens);
+    _scene->SetService<AudioEngine>(_audio.get());
+    _audio->Start(_settings.Headless);
     RegisterAutomation();
 }
 
@@ -49,6 +54,7 @@ Engine::~Engine() {
         PhysicsWorld::SetCurrent(nullptr);
     }
     _physics.reset();
+    _audio->Shutdown();
     Log::RemoveSink(_logMemory.get());
     _tweens.KillAll();
     if (tween::TweenManager::Current() == &_tweens) {
@@ -63,6 +69,10 @@ Engine::~Engine() {
 }
 
 void Engine::LoadContent() {
+    if (!_settings.GeneratedContentFolder.empty() &&
+        std::filesystem::is_directory(_settings.GeneratedContentFolder)) {
+        _assets->LoadFolder(_settings.GeneratedContentFolder);
+    }
     _assets->LoadFolder(_settings.ContentFolder);
 }
 
@@ -123,6 +133,7 @@ void Engine::Frame(double unscaledDelta) {
     // 5. Animation and tweens.
     anim::AdvanceAnimators(*_scene, _clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _audio->Update(_clock.UnscaledDeltaTime());
     RunSteps(FrameStep::Animate);
     // 6. After-frame step.
     _scene->RunLateUpdate();
@@ -141,6 +152,7 @@ void Engine::NotifyPause(bool paused) {
         return;
     }
     _paused = paused;
+    _audio->SetPaused(paused);
     _scene->SendApplicationPause(paused);
 }
 
@@ -244,6 +256,8 @@ void Engine::RegisterAutomation() {
         }
         return Json{{"count", out.size()}, {"entities", out}};
     });
+    _automation.AddQuery("audio", "get audio: playing sounds and the mixer groups",
+                         [this](const auto&) { return _audio->Describe(); });
     _automation.AddQuery("camera", "get camera: the active virtual camera, its position and target",
                          [this](const auto&) { return camera::DescribeCameras(*_scene); });
     _automation.AddQuery("schedule", "get schedule: every system group and system in run order",

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Automation.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/log/Log.h"
@@ -38,6 +39,8 @@ class Engine : public SceneListener {
 public:
     struct Settings {
         std::string ContentFolder = SPADEWORK_CONTENT_DIR;
+        /// Content the build generates (sounds); loaded before the authored content, skipped when absent.
+        std::string GeneratedContentFolder = SPADEWORK_GENERATED_CONTENT_DIR;
         bool Headless = true;
     };
 
@@ -56,6 +59,7 @@ public:
     Assets& GetAssets() { return *_assets; }
     tween::TweenManager& Tweens() { return _tweens; }
     PhysicsWorld& Physics() { return *_physics; }
+    AudioEngine& Audio() { return *_audio; }
     Automation& GetAutomation() { return _automation; }
     MemoryLogSink& LogMemory() { return *_logMemory; }
     const Settings& GetSettings() const { return _settings; }
@@ -96,6 +100,7 @@ private:
     tween::TweenManager _tweens;
     std::unique_ptr<Assets> _assets;
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<AudioEngine> _audio;
     std::unique_ptr<Scene> _scene;
     Automation _automation;
     std::shared_ptr<MemoryLogSink> _logMemory;
