@@ -4,6 +4,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <string_view>
+
 namespace engine {
 
 struct Color {
@@ -23,6 +25,9 @@ struct Color {
     static Color FromVec4(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
     bool operator==(const Color&) const = default;
 };
+
+/// Reads "#RRGGBB" or "#RRGGBBAA" (the leading # required); false, and `out` untouched, for anything else.
+bool ParseHexColor(std::string_view text, Color& out);
 
 /// Channel-wise linear interpolation.
 constexpr Color Lerp(const Color& a, const Color& b, float t) {

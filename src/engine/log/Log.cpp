@@ -1,5 +1,7 @@
 #include "engine/log/Log.h"
 
+#include "engine/core/Color.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,25 +44,13 @@ bool ParseColour(std::string_view value, int& r, int& g, int& b) {
         value.remove_suffix(1);
     }
     if (!value.empty() && value.front() == '#') {
-        value.remove_prefix(1);
-        if (value.size() != 6 && value.size() != 8) {
+        Color c;
+        if (!ParseHexColor(value, c)) {
             return false;
         }
-        unsigned v = 0;
-        for (size_t i = 0; i < 6; ++i) {
-            char c = value[i];
-            int d = (c >= '0' && c <= '9')   ? c - '0'
-                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                             : -1;
-            if (d < 0) {
-                return false;
-            }
-            v = v * 16 + static_cast<unsigned>(d);
-        }
-        r = static_cast<int>((v >> 16) & 0xFF);
-        g = static_cast<int>((v >> 8) & 0xFF);
-        b = static_cast<int>(v & 0xFF);
+        r = static_cast<int>(c.r * 255.0f + 0.5f);
+        g = static_cast<int>(c.g * 255.0f + 0.5f);
+        b = static_cast<int>(c.b * 255.0f + 0.5f);
         return true;
     }
     for (const auto& c : kColours) {

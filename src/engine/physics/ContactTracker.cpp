@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -12,12 +13,7 @@ namespace {
 // A failing hook is logged and the dispatch goes on, as for the scene's own hooks.
 template <class Fn>
 void Guarded(SceneComponent& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(fmt::format("{} in {}.{} on '{}': {}", ReadableTypeName(typeid(e)), c.TypeName(), hook,
-                               c.GetObject().Path(), e.what()));
-    }
+    RunHookGuarded(c, hook, std::forward<Fn>(fn));
 }
 
 }  // namespace

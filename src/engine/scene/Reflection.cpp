@@ -137,25 +137,6 @@ constexpr NamedColor kNamedColors[] = {
     {"cyan", {0, 1, 1, 1}},  {"magenta", {1, 0, 1, 1}},       {"orange", {1, 0.65f, 0, 1}},
 };
 
-bool ParseHexColor(const std::string& s, Color& out) {
-    if (s.size() != 7 && s.size() != 9) {
-        return false;
-    }
-    unsigned v = 0;
-    for (size_t i = 1; i < s.size(); ++i) {
-        char c = s[i];
-        int d = (c >= '0' && c <= '9')   ? c - '0'
-                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                         : -1;
-        if (d < 0) {
-            return false;
-        }
-        v = v * 16 + static_cast<unsigned>(d);
-    }
-    out = Color::FromHex(v, s.size() == 9);
-    return true;
-}
 }  // namespace
 
 void Codec<Color>::Read(const Json& v, Color& out, ReadContext& ctx) {

@@ -9,18 +9,17 @@
 namespace engine {
 namespace {
 
-// A failing hook is logged and the frame goes on with the next component.
 template <class Fn>
 void Guarded(SceneComponent& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(fmt::format("{} in {}.{} on '{}': {}", ReadableTypeName(typeid(e)), c.TypeName(), hook,
-                               c.GetObject().Path(), e.what()));
-    }
+    RunHookGuarded(c, hook, std::forward<Fn>(fn));
 }
 
 }  // namespace
+
+void LogHookFailure(SceneComponent& c, const char* hook, const std::exception& e) {
+    Log::Error(fmt::format("{} in {}.{} on '{}': {}", ReadableTypeName(typeid(e)), c.TypeName(), hook,
+                           c.GetObject().Path(), e.what()));
+}
 
 Scene::Scene(bool hooksEnabled) : _hooksEnabled(hooksEnabled) {}
 

@@ -6,6 +6,7 @@
 // children (depth first, children in order), an object's components in their order. Inactive objects are
 // included in finds. The order is cached and rebuilt only after the hierarchy changed.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,19 @@
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+/// Logs an exception that escaped a component's hook, naming the component, the hook and the object.
+void LogHookFailure(SceneComponent& component, const char* hook, const std::exception& error);
+
+/// Runs one hook of a component: a failing hook is logged and the caller goes on with the next component.
+template <class Fn>
+void RunHookGuarded(SceneComponent& component, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogHookFailure(component, hook, e);
+    }
+}
 
 /// The engine's hook into component life: told when a component stops running (its object was deactivated or
 /// is being destroyed), so routines started by it can be stopped.
