@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Storage.h"
+#include "engine/platform/WindowedLoop.h"
 #include "game/GameBoot.h"
 
 namespace {
@@ -28,6 +29,9 @@ struct Options {
     std::string DataDir;
     std::string ContentDir = SPADEWORK_CONTENT_DIR;
     double DemoSeconds = 8.0;
+    // Window start: stop after this many frames (0 = until closed) and write a screenshot then.
+    int Frames = 0;
+    std::string Screenshot;
 };
 
 // Reads commands a line at a time and answers each with one JSON line on stdout.
@@ -79,6 +83,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.Script, "automation script to run, or - for standard input");
     app.add_option("--data-dir", options.DataDir, "folder for the save file and logs");
     app.add_option("--content", options.ContentDir, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--frames", options.Frames, "windowed: stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
     app.add_option("--demo-seconds", options.DemoSeconds, "length of the headless demo")
         ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
@@ -96,11 +102,25 @@ int main(int argc, char** argv) {
         engine::Log::AddSink(fileSink);
     }
 
-    if (!options.Headless) {
-        // The window arrives with the renderer; until then the game plays its headless demo.
-        engine::Log::Warning("no window yet in this build: running the headless demo instead");
-        options.Headless = true;
+    // ---- Window start (render module) ----
+    // Without a display (and without --offscreen) the game says so and plays its headless demo instead.
+    engine::WindowOptions window;
+    window.Offscreen = options.Offscreen;
+    window.Frames = options.Frames;
+    window.ScreenshotPath = options.Screenshot;
+    if (options.Offscreen) {
+        window.FixedFrameTime = 1.0 / 60.0;  // offscreen frames are repeatable
     }
+    bool windowed = !options.Headless && options.Script.empty();
+    if (windowed) {
+        std::string why;
+        if (!engine::Window::CanOpen(window, &why)) {
+            engine::Log::Warning(why + ": running the headless demo instead");
+            options.Headless = true;
+            windowed = false;
+        }
+    }
+    // ---- end of window start ----
 
     engine::Engine::Settings settings;
     settings.ContentFolder = options.ContentDir;
@@ -116,6 +136,9 @@ int main(int argc, char** argv) {
 
     if (!options.Script.empty()) {
         return RunScript(engine, options.Script);
+    }
+    if (windowed) {
+        return engine::RunWindowed(engine, window);
     }
     return RunDemo(engine, options.DemoSeconds);
 }

@@ -1,0 +1,20 @@
+#include "engine/render/FrameStats.h"
+
+namespace engine {
+
+Json FrameStats::ToJson() const {
+    return Json{{"frame", Frame},
+                {"drawCalls", DrawCalls},
+                {"triangles", Triangles},
+                {"objects", Objects},
+                {"culled", Culled},
+                {"blobShadows", BlobShadows},
+                {"outlines", Outlines},
+                {"imageEffects", ImageEffects},
+                {"cpuMilliseconds", CpuMilliseconds},
+                {"width", Size.x},
+                {"height", Size.y},
+                {"camera", Camera}};
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+// The renderer: draws a scene with its highest-priority camera into offscreen textures (colour and a depth
+// texture that image effects may read), adds blob shadows (soft discs on the ground found through the depth),
+// outlines, the camera's image effects and the screen overlays (UI), then presents the picture to the window.
+// It only reads the scene.
+//
+// It needs a current GL ES 3.0 context; headless runs have none, and nothing in the game may depend on one.
+
+#include <glm/vec2.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/Image.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Scene;
+class ShaderProgram;
+class Renderer;
+
+/// What a screen overlay draws with.
+struct OverlayContext {
+    Renderer& Render;
+    /// Begun in window pixels (y down, as the pointer reports); End is called after the last overlay.
+    QuadBatch& Batch;
+    glm::vec2 WindowSize;
+    glm::ivec2 DrawablePixels;
+    /// Drawable pixels per window pixel (2 on a high-DPI screen).
+    float PixelScale = 1.0f;
+    double Time = 0;
+};
+
+/// Draws scenes into the window.
+class Renderer {
+public:
+    /// Starts the renderer on the current GL context and compiles the registered shaders; null (and *error)
+    /// when there is no usable context or a built-in shader does not compile.
+    static std::unique_ptr<Renderer> Create(std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// The drawable size in pixels and the window size the pointer and the overlays use (0 = the same).
+    void SetOutputSize(glm::ivec2 drawablePixels, glm::vec2 windowSize = {0, 0});
+    glm::ivec2 OutputSize() const { return _drawable; }
+
+    /// Renders a frame of the scene and presents it to the window framebuffer.
+    void Render(Scene& scene);
+
+    RenderSettings& Settings() { return _settings; }
+    /// Copies a content RenderSettings document.
+    void ApplySettings(const RenderSettings& settings);
+
+    /// Adds a screen overlay drawn after the image effects, lower order first; returns its id.
+    int AddOverlay(std::string name, int order, std::function<void(OverlayContext&)> draw);
+    void RemoveOverlay(int id);
+
+    /// Draws a full-screen pass of `material` (a full-screen shader, "copy" when null) reading `source`
+    /// into `destination`; effects call it from Render.
+    void Blit(const RenderTexture& source, RenderTarget& destination, const Material* material = nullptr,
+              const ImageEffectContext* context = nullptr);
+
+    /// The scene pass's picture and depth texture (valid after a Render).
+    const RenderTexture& SceneTexture() const { return _scene; }
+    unsigned DepthTexture() const { return _scene.DepthTexture(); }
+
+    /// The last presented frame, rows from the top (empty before the first Render).
+    Image ReadFrame() const;
+    /// Writes the last presented frame as a PNG.
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+
+    const FrameStats& Stats() const { return _stats; }
+    /// A texture the renderer makes at start: "white", "black", "checker", "noise", "soil", "dark_soil",
+    /// "clay", "grass" (white for any other name).
+    const Texture& BuiltinTexture(std::string_view name) const;
+    /// The material of renderers that name none: white toon.
+    const Material& DefaultMaterial() const { return _defaultMaterial; }
+    /// The compiled program of a registered shader (compiled on first use), or null when it does not compile.
+    ShaderProgram* Program(std::string_view shaderName);
+
+private:
+    struct DrawItem;
+    struct OverlayEntry {
+        int Id;
+        std::string Name;
+        int Order;
+        std::function<void(OverlayContext&)> Draw;
+    };
+
+    Renderer() = default;
+    bool Start(std::string* error);
+    ShaderProgram* Program(const ShaderSource& source);
+    void EnsureTargets();
+    void SetFrameUniforms(ShaderProgram& p);
+    void ApplyMaterial(ShaderProgram& p, const Material& m);
+    void DrawItems(std::vector<DrawItem>& items, bool transparent, bool casters);
+    void DrawBlobShadows(const std::vector<DrawItem>& items);
+    void DrawOutlines(const std::vector<DrawItem>& items);
+    void DrawFullScreenTriangle();
+    void Count(int indexCount);
+
+    uint64_t _context = 0;
+    glm::ivec2 _drawable{540, 960};
+    glm::vec2 _window{540, 960};
+    ScreenTarget _screen;
+    RenderTexture _scene;
+    RenderTexture _sceneColor;  // the scene's colour without its depth, for passes that read the depth
+    RenderTexture _mask;
+    RenderTexture _effects[2];
+    const RenderTexture* _lastFrame = nullptr;
+    unsigned _emptyVao = 0;
+
+    std::unordered_map<const ShaderSource*, std::unique_ptr<ShaderProgram>> _programs;
+    std::map<std::string, std::unique_ptr<Texture>, std::less<>> _builtinTextures;
+    Material _defaultMaterial;
+    Mesh _blobMesh{MeshUsage::Dynamic};
+    QuadBatch _batch;
+    std::vector<OverlayEntry> _overlays;
+    int _nextOverlayId = 1;
+
+    RenderSettings _settings;
+    FrameStats _stats;
+    uint64_t _frame = 0;
+    double _startTime = 0;
+
+    // This frame's camera and light, shared by every program.
+    struct FrameData {
+        glm::mat4 View{1.0f}, Projection{1.0f}, ViewProjection{1.0f};
+        glm::vec3 CameraPosition{0.0f};
+        glm::vec3 LightDirection{0, 1, 0};
+        glm::vec3 LightColor{1.0f};
+        glm::vec3 AmbientSky{0.5f}, AmbientGround{0.5f};
+        glm::vec3 FogColor{1.0f};
+        glm::vec2 Fog{0.0f};
+        glm::vec4 Toon{3, 0.08f, 0.18f, 0};
+        float NearClip = 0.1f, FarClip = 100.0f;
+        float Time = 0;
+    } _f;
+    const ShaderProgram* _boundProgram = nullptr;
+    const Material* _boundMaterial = nullptr;
+};
+
+}  // namespace engine
