@@ -6,6 +6,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
+#include "game/services/CameraService.h"
 
 namespace game {
 namespace {
@@ -84,6 +85,7 @@ void RegisterQueries(engine::Engine& engine) {
     automation.AddQuery("runtime", "get runtime: the per-run state", [&engine](const auto&) {
         return engine::Json{{"runtime", DescribeRuntime(*FindSharedData(engine).RuntimeData)}};
     });
+    RegisterCameraQuery(engine);
 }
 
 }  // namespace

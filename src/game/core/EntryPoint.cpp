@@ -15,6 +15,7 @@
 #include "game/core/TransformMovingSystem.h"
 #include "game/core/VelocityMovingSystem.h"
 #include "game/data/LoadGameService.h"
+#include "game/data/SceneData.h"
 #include "game/data/SharedData.h"
 #include "game/debug/DebugService.h"
 #include "game/flow/GameStateComponents.h"
@@ -22,6 +23,7 @@
 #include "game/flow/SetGameStateSystem.h"
 #include "game/progression/ProgressionEvents.h"
 #include "game/services/AssetLoaderService.h"
+#include "game/services/CameraService.h"
 #include "game/services/CleanService.h"
 #include "game/services/PoolService.h"
 
@@ -83,8 +85,8 @@ engine::Routine EntryPoint::ManualStart() {
     //  4 AnalyticService         joins with analytics
     _poolService = std::make_unique<PoolService>(*data);  // 5
     //  6 SlowMotionService       joins with feedback effects
-    _cleanService = std::make_unique<CleanService>(*_poolService);  // 7
-    //  8 CameraService           joins with the camera
+    _cleanService = std::make_unique<CleanService>(*_poolService);                              // 7
+    _cameraService = std::make_unique<CameraService>(data->SceneData->CameraSceneData, *this);  // 8
     _prefabFactory =
         std::make_unique<PrefabFactory>(*_world, *_poolService, *_cleanService, *GetScene());  // 9
     // 10 VfxService, 11 WorldTextService join with feedback effects
@@ -126,7 +128,7 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<TaskEvent>();
 
     // 10. Injections of the update group, in this order (services not yet built are left out).
-    update.Inject(*this).Inject(*data).Inject(*_debugService).Inject(*_prefabFactory);
+    update.Inject(*this).Inject(*data).Inject(*_cameraService).Inject(*_debugService).Inject(*_prefabFactory);
     // The engine clock gives the timers their scaled time step.
     update.Inject(GetEngine()->Time());
 
@@ -145,7 +147,7 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<OnTriggerEnterEvent>()
         .OneFrame<OnTriggerExitEvent>()
         .OneFrame<RaycastEvent>();
-    fixed.Inject(*data).Inject(*_prefabFactory).Inject(GetEngine()->Time());
+    fixed.Inject(*data).Inject(*_prefabFactory).Inject(*_cameraService).Inject(GetEngine()->Time());
     fixed.Init();
 
     if (engine::Engine* engine = GetEngine()) {

@@ -21,6 +21,7 @@ class SharedData;
 class DebugService;
 class PoolService;
 class CleanService;
+class CameraService;
 class PrefabFactory;
 class AssetLoaderService;
 class LoadGameService;
@@ -61,6 +62,7 @@ public:
     engine::ecs::Systems* UpdateSystems() const { return _updateSystems.get(); }
     engine::ecs::Systems* FixedUpdateSystems() const { return _fixedUpdateSystems.get(); }
     PrefabFactory* GetPrefabFactory() const { return _prefabFactory.get(); }
+    CameraService* GetCameraService() const { return _cameraService.get(); }
 
 private:
     void StampIdleTime();
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<DebugService> _debugService;
     std::unique_ptr<PoolService> _poolService;
     std::unique_ptr<CleanService> _cleanService;
+    std::unique_ptr<CameraService> _cameraService;
     std::unique_ptr<PrefabFactory> _prefabFactory;
     std::unique_ptr<AssetLoaderService> _assetLoaderService;
     std::unique_ptr<ILoadingScreen> _loadingScreen;

@@ -5,10 +5,10 @@
 namespace game {
 namespace {
 
-// The cameras and the camera effect are authored once their modules exist; the factory is a service and is
-// never authored.
+// The camera effect is authored once the scanner exists; the factory is a service and is never authored.
 const bool kRegistered = [] {
     engine::RegisterComponent<SceneData>("SceneData")
+        .Field("CameraSceneData", &SceneData::CameraSceneData)
         .Field("LevelPoint", &SceneData::LevelPoint)
         .Field("TerrainKitRuntime", &SceneData::TerrainKitRuntime)
         .Field("TerrainKitMaster", &SceneData::TerrainKitMaster)

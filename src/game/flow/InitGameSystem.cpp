@@ -2,6 +2,7 @@
 
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
+#include "game/data/SceneData.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/progression/ProgressionEvents.h"
 
@@ -16,7 +17,9 @@ void InitGameSystem::Init() {
     // 3. Menu music and open low-pass filters come with audio; 4. the money texts with the screens.
     // 5.
     _data->RuntimeData->SpeedUpShovelMultiplier = 1.0f;
-    // 6. The menu camera comes with the camera service.
+    // 6.
+    _cameraService->SetCamera(CameraType::Menu, _data->SceneData->MenuPoint, _data->SceneData->MenuPoint,
+                              true);
     // 7.
     _world->NewEntity().Get<SetGameStateRequest>().NewGameStateType = GameStateType::Init;
 }

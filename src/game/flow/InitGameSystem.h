@@ -5,6 +5,7 @@
 
 #include "engine/ecs/Ecs.h"
 #include "game/data/SharedData.h"
+#include "game/services/CameraService.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ public:
 private:
     engine::ecs::Inject<engine::ecs::World> _world;
     engine::ecs::Inject<SharedData> _data;
+    engine::ecs::Inject<CameraService> _cameraService;
 };
 
 }  // namespace game
