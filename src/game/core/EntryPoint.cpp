@@ -23,6 +23,8 @@
 #include "game/flow/SetGameStateSystem.h"
 #include "game/progression/ProgressionEvents.h"
 #include "game/services/AssetLoaderService.h"
+#include "game/services/AudioService.h"
+#include "game/services/AudioSystem.h"
 #include "game/services/CameraService.h"
 #include "game/services/CleanService.h"
 #include "game/services/PoolService.h"
@@ -79,7 +81,7 @@ engine::Routine EntryPoint::ManualStart() {
     _fixedUpdateSystems = std::make_unique<Systems>(*_world, " - FIXED UPDATE");
 
     // 3. Services, in this order.
-    //  1 AudioService            joins with audio
+    _audioService = std::make_unique<AudioService>(*data);  // 1
     //  2 VibrationService        joins with feedback effects
     _debugService = std::make_unique<DebugService>();  // 3
     //  4 AnalyticService         joins with analytics
@@ -108,8 +110,9 @@ engine::Routine EntryPoint::ManualStart() {
     Systems& update = *_updateSystems;
     update.Add<InitGameSystem>();      //  1
     update.Add<SetGameStateSystem>();  //  2
-    //  3 TutorialSystem, 4 IdleRewardSystem, 5 VibrationSystem, 6 AudioSystem, 7 CheatSystem,
-    //  8 DespawnLevelSystem join with their subsystems.
+    //  3 TutorialSystem, 4 IdleRewardSystem, 5 VibrationSystem join with their subsystems.
+    update.Add<AudioSystem>();  //  6
+    //  7 CheatSystem, 8 DespawnLevelSystem join with their subsystems.
     update.Add(std::move(timer));          //  9
     update.Add(std::move(spawn));          // 10
     update.Add(std::move(input));          // 11
@@ -129,6 +132,7 @@ engine::Routine EntryPoint::ManualStart() {
 
     // 10. Injections of the update group, in this order (services not yet built are left out).
     update.Inject(*this).Inject(*data).Inject(*_cameraService).Inject(*_debugService).Inject(*_prefabFactory);
+    update.Inject(*_audioService);
     // The engine clock gives the timers their scaled time step.
     update.Inject(GetEngine()->Time());
 
@@ -147,7 +151,8 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<OnTriggerEnterEvent>()
         .OneFrame<OnTriggerExitEvent>()
         .OneFrame<RaycastEvent>();
-    fixed.Inject(*data).Inject(*_prefabFactory).Inject(*_cameraService).Inject(GetEngine()->Time());
+    fixed.Inject(*data).Inject(*_prefabFactory).Inject(*_audioService).Inject(*_cameraService);
+    fixed.Inject(GetEngine()->Time());
     fixed.Init();
 
     if (engine::Engine* engine = GetEngine()) {

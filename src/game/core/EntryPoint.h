@@ -18,6 +18,7 @@ class Engine;
 namespace game {
 
 class SharedData;
+class AudioService;
 class DebugService;
 class PoolService;
 class CleanService;
@@ -69,6 +70,7 @@ private:
     void Teardown();
     engine::Engine* GetEngine() const;
 
+    std::unique_ptr<AudioService> _audioService;
     std::unique_ptr<DebugService> _debugService;
     std::unique_ptr<PoolService> _poolService;
     std::unique_ptr<CleanService> _cleanService;

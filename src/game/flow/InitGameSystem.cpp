@@ -3,6 +3,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SceneData.h"
+#include "game/data/Sounds.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/progression/ProgressionEvents.h"
 
@@ -14,7 +15,11 @@ void InitGameSystem::Init() {
     if (!_data->PlayerData->IsGameLaunchedBefore) {
         _world->NewEntity().Get<TaskEvent>().TaskType = TaskType::UpgradeSkillMachineGun;
     }
-    // 3. Menu music and open low-pass filters come with audio; 4. the money texts with the screens.
+    // 3.
+    _audioService->Play(Sounds::MusicMenuSound);
+    _audioService->EffectSetLowpassCutoff(1.0f);
+    _audioService->MusicSetLowpassCutoff(1.0f);
+    // 4. The money texts come with the screens.
     // 5.
     _data->RuntimeData->SpeedUpShovelMultiplier = 1.0f;
     // 6.

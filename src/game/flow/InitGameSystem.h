@@ -5,6 +5,7 @@
 
 #include "engine/ecs/Ecs.h"
 #include "game/data/SharedData.h"
+#include "game/services/AudioService.h"
 #include "game/services/CameraService.h"
 
 namespace game {
@@ -16,6 +17,7 @@ public:
 private:
     engine::ecs::Inject<engine::ecs::World> _world;
     engine::ecs::Inject<SharedData> _data;
+    engine::ecs::Inject<AudioService> _audioService;
     engine::ecs::Inject<CameraService> _cameraService;
 };
 

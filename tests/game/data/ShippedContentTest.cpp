@@ -34,6 +34,8 @@ class ShippedContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_db = new engine::Assets();
+        // The sounds the build generates come first, as the engine loads them.
+        s_db->LoadFolder(SPADEWORK_GENERATED_CONTENT_DIR);
         s_db->LoadFolder(SPADEWORK_CONTENT_DIR);
     }
     static void TearDownTestSuite() {
@@ -211,7 +213,7 @@ TEST_F(ShippedContent, EverySoundNameHasASound) {
          {&audio.sounds, &audio.soundtrackSounds, &audio.uiSounds, &audio.shootingLevelSounds}) {
         for (const Sound& sound : *list) {
             EXPECT_TRUE(names.insert(sound.name).second) << "two sounds named " << sound.name;
-            EXPECT_FALSE(sound.clip.empty()) << sound.name;
+            EXPECT_TRUE(sound.clip) << sound.name;
         }
     }
     for (std::string_view name :
@@ -220,7 +222,7 @@ TEST_F(ShippedContent, EverySoundNameHasASound) {
           Sounds::LevelCompleteSound, Sounds::LevelFailedSound, Sounds::ScanSound, Sounds::BuffSound}) {
         EXPECT_TRUE(names.count(std::string(name))) << name;
     }
-    EXPECT_FALSE(audio.stackSound.clip.empty());
+    EXPECT_TRUE(audio.stackSound.clip);
 }
 
 TEST_F(ShippedContent, EffectTemplatesAreSet) {

@@ -71,9 +71,9 @@ TEST_F(GameBootFixture, ScheduleRunsInTheTablesOrder) {
             names.push_back(entry.Name);
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"InitGameSystem", "SetGameStateSystem", "TimerSystems",
-                                               "SpawnSystems", "InputSystems", "MovementSystems",
-                                               "UserInterfaceSystems"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"InitGameSystem", "SetGameStateSystem", "AudioSystem",
+                                               "TimerSystems", "SpawnSystems", "InputSystems",
+                                               "MovementSystems", "UserInterfaceSystems"}));
     std::vector<std::string> fixed;
     for (const auto& entry : Entry().FixedUpdateSystems()->Describe()) {
         if (entry.Depth == 1) {
