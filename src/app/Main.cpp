@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.Script, "automation script to run, or - for standard input");
     app.add_option("--data-dir", options.DataDir, "folder for the save file and logs");
     app.add_option("--content", options.ContentDir, "content folder")->check(CLI::ExistingDirectory);
-    app.add_option("--frames", options.Frames, "windowed: stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.Frames, "windowed: stop after this many frames")
+        ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
     app.add_option("--demo-seconds", options.DemoSeconds, "length of the headless demo")
         ->check(CLI::PositiveNumber);
