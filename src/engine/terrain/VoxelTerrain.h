@@ -119,6 +119,8 @@ public:
     /// Applies a stroke now and remeshes what it touched; false (with the reason in *error) leaves all as
     /// was. The point may lie up to Size outside the field's box so strokes at the edge still reach in.
     bool Modify(const Modification& mod, std::string* error = nullptr);
+    /// Whether Modify would take the stroke; false with the reason in *error (when given).
+    bool Validate(const Modification& mod, std::string* error) const;
     /// Queues a stroke for ProcessQueue; returns its ticket (tickets start at 1).
     uint64_t Enqueue(const Modification& mod, std::function<void()> onApplied = {});
     /// Applies up to maxPerCall queued strokes in order (all of them when maxPerCall <= 0), remeshes once,
@@ -190,7 +192,6 @@ private:
         glm::ivec3 ChangedLo{INT32_MAX}, ChangedHi{INT32_MIN};  // voxels it did change
     };
 
-    bool Validate(const Modification& mod, std::string* error) const;
     void Apply(const Modification& mod);
     void ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
                       const std::vector<AuthoredColumn>& authored, StrokeBox& box);
