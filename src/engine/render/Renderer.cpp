@@ -25,9 +25,9 @@ double Seconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The shaders' display-to-linear conversion (gamma 2), for colours set once a frame.
 glm::vec3 ToLinear(const Color& c) {
-    return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f),
-            std::pow(std::max(c.b, 0.0f), 2.2f)};
+    return {c.r * c.r, c.g * c.g, c.b * c.b};
 }
 
 // The six planes of a view-projection (inside: dot(plane.xyz, p) + plane.w >= 0).

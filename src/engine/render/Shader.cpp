@@ -66,8 +66,9 @@ void main() {
 )";
 
 const char* kSurfaceFragmentHelpers = R"(
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Display to linear light and back with a gamma of 2: close to sRGB, and cheap on phones and in software.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
 
 // A soft banded ramp of N.L: 0 in shadow, 1 fully lit, with smooth steps between the bands.
 float ToonRamp(float ndl) {
