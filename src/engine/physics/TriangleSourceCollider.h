@@ -14,6 +14,11 @@ namespace engine {
 /// Ray casts against it are answered by the source's own Raycast.
 class TriangleSourceCollider : public Collider {
 public:
+    TriangleSourceCollider() = default;
+    /// A copy starts without a source: the source belongs to the original's owner, who may be gone by the
+    /// time the copy is activated.
+    TriangleSourceCollider(const TriangleSourceCollider& other) : Collider(other) {}
+
     /// Sets the source; a simulated collider switches to it at once.
     void SetSource(const ITriangleSource* source);
     const ITriangleSource* Source() const { return _source; }

@@ -15,6 +15,12 @@ protected:
     TriangleSourceCollider* terrain = nullptr;
 };
 
+TEST_F(TriangleGround, ACopiedObjectStartsWithoutTheOriginalsSource) {
+    SceneObject& copy = scene.Instantiate(terrain->GetObject());
+    EXPECT_EQ(copy.GetComponent<TriangleSourceCollider>()->Source(), nullptr);
+    EXPECT_EQ(terrain->Source(), &ground);
+}
+
 TEST_F(TriangleGround, SphereRestsOnTheTriangles) {
     SceneObject& ball = Ball({0.3f, 2.0f, 0.3f});
     Step(150);
