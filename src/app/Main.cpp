@@ -136,6 +136,14 @@ int main(int argc, char** argv) {
     game::StartGame(engine);
 
     if (!options.Script.empty()) {
+        // Offscreen, a script's frames are rendered too, so it can take screenshots.
+        std::unique_ptr<engine::WindowSession> session;
+        if (options.Offscreen && !options.Headless) {
+            session = engine::WindowSession::Open(engine, window);
+            if (!session) {
+                return 1;
+            }
+        }
         return RunScript(engine, options.Script);
     }
     if (windowed) {

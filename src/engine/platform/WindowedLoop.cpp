@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <memory>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -44,31 +43,44 @@ void SleepUntil(double deadline) {
 
 }  // namespace
 
-int RunWindowed(Engine& engine, const WindowOptions& options) {
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open(options, &error);
-    if (!window) {
-        Log::Error("spadework cannot start its window: " + error);
-        return 1;
+WindowSession::WindowSession(Engine& engine, const WindowOptions& options)
+    : _engine(engine), _options(options) {}
+
+std::unique_ptr<WindowSession> WindowSession::Open(Engine& engine, const WindowOptions& options,
+                                                   std::string* error) {
+    std::string why;
+    std::unique_ptr<WindowSession> s(new WindowSession(engine, options));
+    s->_window = Window::Open(options, &why);
+    if (!s->_window) {
+        Log::Error("spadework cannot start its window: " + why);
+        if (error) {
+            *error = why;
+        }
+        return nullptr;
     }
-    std::unique_ptr<Renderer> renderer = Renderer::Create(&error);
-    if (!renderer) {
-        Log::Error("spadework cannot start its renderer: " + error);
-        return 1;
+    s->_renderer = Renderer::Create(&why);
+    if (!s->_renderer) {
+        Log::Error("spadework cannot start its renderer: " + why);
+        if (error) {
+            *error = why;
+        }
+        return nullptr;
     }
-    Scene& scene = engine.GetScene();
+    Renderer* r = s->_renderer.get();
+    r->SetOutputSize(s->_window->DrawableSize(), s->_window->WindowSize());
     if (auto settings = engine.GetAssets().All<RenderSettings>(); !settings.empty()) {
-        renderer->ApplySettings(*settings.front());
+        r->ApplySettings(*settings.front());
     }
 
-    // The engine's input state when it has one; otherwise one that lives as long as this loop.
-    std::unique_ptr<Input> ownInput;
-    Input* input = scene.GetService<Input>();
-    // Steps added to the engine outlive this function; they check the slot before touching anything.
-    auto live = std::make_shared<bool>(true);
-    if (!input) {
-        ownInput = std::make_unique<Input>();
-        input = ownInput.get();
+    // Steps added to the engine outlive the session; they check this flag before touching anything.
+    s->_live = std::make_shared<bool>(true);
+    auto live = s->_live;
+    Scene& scene = engine.GetScene();
+    // The engine's input state when it has one; otherwise one that lives as long as the session.
+    s->_input = scene.GetService<Input>();
+    if (!s->_input) {
+        s->_ownInput = std::make_unique<Input>();
+        Input* input = s->_input = s->_ownInput.get();
         scene.SetService<Input>(input);
         RegisterInputAutomation(engine.GetAutomation(), *input);
         engine.AddStep(FrameStep::Events, "input", [live, input] {
@@ -77,7 +89,6 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             }
         });
     }
-    Renderer* r = renderer.get();
     scene.SetService<Renderer>(r);
     engine.AddStep(FrameStep::Render, "render", [live, r, &engine] {
         if (*live) {
@@ -86,48 +97,65 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     });
     RegisterRenderAutomation(engine.GetAutomation(),
                              [live, r]() -> Renderer* { return *live ? r : nullptr; });
+    return s;
+}
 
+WindowSession::~WindowSession() {
+    // Nothing may reach the renderer or the session's input once they go.
+    if (_live) {
+        *_live = false;
+        Scene& scene = _engine.GetScene();
+        scene.SetService<Renderer>(nullptr);
+        if (_ownInput) {
+            scene.SetService<Input>(nullptr);
+        }
+    }
+    _renderer.reset();
+    _window.reset();
+}
+
+int WindowSession::Run() {
     g_stop = 0;
     auto previousInt = std::signal(SIGINT, OnStopSignal);
     auto previousTerm = std::signal(SIGTERM, OnStopSignal);
 
     WindowEvents events;
-    events.Quit = [&engine] { engine.NotifyQuit(); };
-    events.Pause = [&engine](bool paused) { engine.NotifyPause(paused); };
+    events.Quit = [this] { _engine.NotifyQuit(); };
+    events.Pause = [this](bool paused) { _engine.NotifyPause(paused); };
 
     // Without vsync on a real display, frames are held to 60 a second unless the game asks otherwise.
-    const bool capWithoutVsync = !window->IsOffscreen() && !window->HasVsync();
+    const bool capWithoutVsync = !_window->IsOffscreen() && !_window->HasVsync();
     double last = Now();
     int frames = 0;
-    while (!engine.HasQuit()) {
+    while (!_engine.HasQuit()) {
         double frameStart = Now();
-        window->PumpEvents(*input, events);
+        _window->PumpEvents(*_input, events);
         if (g_stop) {
-            engine.NotifyQuit();
+            _engine.NotifyQuit();
             break;
         }
-        if (engine.HasQuit()) {
+        if (_engine.HasQuit()) {
             break;
         }
-        window->ApplySleepTimeout(engine.Time().SleepTimeout());
-        r->SetOutputSize(window->DrawableSize(), window->WindowSize());
-        double delta = options.FixedFrameTime > 0 ? options.FixedFrameTime : frameStart - last;
+        _window->ApplySleepTimeout(_engine.Time().SleepTimeout());
+        _renderer->SetOutputSize(_window->DrawableSize(), _window->WindowSize());
+        double delta = _options.FixedFrameTime > 0 ? _options.FixedFrameTime : frameStart - last;
         last = frameStart;
-        uint64_t renderedBefore = r->Stats().Frame;
-        engine.Frame(delta);
-        if (r->Stats().Frame != renderedBefore) {
-            window->Swap();
+        uint64_t renderedBefore = _renderer->Stats().Frame;
+        _engine.Frame(delta);
+        if (_renderer->Stats().Frame != renderedBefore) {
+            _window->Swap();
         }
         ++frames;
-        if (options.Frames > 0 && frames >= options.Frames) {
+        if (_options.Frames > 0 && frames >= _options.Frames) {
             break;
         }
-        if (engine.IsPaused()) {
+        if (_engine.IsPaused()) {
             // In the background: wake for events only, a few times a second.
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
-        int target = engine.Time().TargetFrameRate();
+        int target = _engine.Time().TargetFrameRate();
         if (target <= 0 && capWithoutVsync) {
             target = 60;
         }
@@ -136,26 +164,23 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         }
     }
 
-    if (!options.ScreenshotPath.empty()) {
-        if (r->SaveScreenshot(options.ScreenshotPath, &error)) {
-            Log::Info("screenshot written to " + options.ScreenshotPath);
+    if (!_options.ScreenshotPath.empty()) {
+        std::string error;
+        if (_renderer->SaveScreenshot(_options.ScreenshotPath, &error)) {
+            Log::Info("screenshot written to " + _options.ScreenshotPath);
         } else {
             Log::Error("screenshot failed: " + error);
         }
     }
-    engine.NotifyQuit();
+    _engine.NotifyQuit();
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
-
-    // Teardown: nothing may reach the renderer or this loop's input once they go.
-    *live = false;
-    scene.SetService<Renderer>(nullptr);
-    if (ownInput) {
-        scene.SetService<Input>(nullptr);
-    }
-    renderer.reset();
-    window.reset();
     return 0;
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+    std::unique_ptr<WindowSession> session = WindowSession::Open(engine, options);
+    return session ? session->Run() : 1;
 }
 
 }  // namespace engine

@@ -150,5 +150,39 @@ TEST(WindowedLoop, RunsFramesRendersAndTearsDownInOrder) {
     EXPECT_EQ((*answer)["available"], false) << answer->dump();
 }
 
+TEST(WindowedLoop, ScriptedFramesRenderThroughAnOpenSession) {
+    Engine engine;
+    engine.GetScene().CreateObject("Camera").AddComponent<Camera>().ClearColor = Color::FromHex(0x80C040);
+    WindowOptions options;
+    options.Offscreen = true;
+    std::string error;
+    auto session = WindowSession::Open(engine, options, &error);
+    if (!session) {
+        GTEST_SKIP() << "no offscreen GL ES context: " << error;
+    }
+    Automation& automation = engine.GetAutomation();
+    EXPECT_EQ((*automation.Execute("get render"))["drawCalls"], 0);
+    automation.Execute("frames 2");
+    Json stats = *automation.Execute("get render");
+    EXPECT_EQ(stats["available"], true);
+    EXPECT_EQ(stats["frame"], 2);
+    EXPECT_EQ(stats["width"], 540);
+    std::string path = (std::filesystem::temp_directory_path() / "spadework_scripted.png").string();
+    Json shot = *automation.Execute("screenshot \"" + path + "\"");
+    EXPECT_NE(shot["ok"], false) << shot.dump();
+    auto png = Image::Load(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->At(10, 10), glm::u8vec4(0x80, 0xC0, 0x40, 255));
+
+    // Keys fed by the script reach the session's input state in the next frame.
+    automation.Execute("key Space down");
+    automation.Execute("frames 1");
+    EXPECT_TRUE(session->GetInput().GetKeyDown(Key::Space));
+    session.reset();
+    EXPECT_EQ((*automation.Execute("get render"))["available"], false);
+    EXPECT_EQ(engine.GetScene().GetService<Input>(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine
