@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/flow/GameBootFixture.h"
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -118,40 +120,15 @@ TEST_F(AudioSystemTest, TheRequestEntityEndsOnceItsDelayHasRunOut) {
     EXPECT_EQ(world.EntityCount(), 0u);
 }
 
-// The real game scene and content in an engine of its own, with a private data folder.
-class AudioBootTest : public ::testing::Test {
+// The real game, booted with its generated sounds.
+class AudioBootTest : public GameBootFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(std::string(SPADEWORK_GENERATED_CONTENT_DIR) + "/sounds/ost_menu.json"))
             << "the game's sounds are not generated; build the `sounds` target";
-        folder =
-            (fs::temp_directory_path() / (std::string("spadework-audio-boot-") +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string();
-        fs::remove_all(folder);
-        engine::Storage::SetDataFolder(folder);
-        Boot();
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(folder);
-    }
-    void Boot() {
-        engine.reset();
-        engine = std::make_unique<engine::Engine>();
-        engine->LoadContent();
-        StartGame(*engine);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine->Frame(1.0 / 60.0);
-        }
+        GameBootFixture::SetUp();
     }
     engine::Json Audio() { return *engine->GetAutomation().Execute("get audio"); }
-    SharedData& Data() { return *engine->GetScene().FindObjectOfType<SharedData>(); }
-
-    std::string folder;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(AudioBootTest, TheGameStartsWithTheMenuMusicAndOpenFilters) {

@@ -9,6 +9,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
+#include "game/flow/GameBootFixture.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/SetGameStateSystem.h"
 
@@ -16,43 +17,6 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The real game scene and content in an engine of its own, with a private data folder.
-class GameBootFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder =
-            (fs::temp_directory_path() / (std::string("spadework-boot-") +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string();
-        fs::remove_all(folder);
-        engine::Storage::SetDataFolder(folder);
-        Boot();
-    }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(folder);
-    }
-    void Boot() {
-        engine.reset();
-        engine = std::make_unique<engine::Engine>();
-        engine->LoadContent();
-        StartGame(*engine);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine->Frame(1.0 / 60.0);
-        }
-    }
-    SharedData& Data() { return *engine->GetScene().FindObjectOfType<SharedData>(); }
-    RuntimeData& Runtime() { return *Data().RuntimeData; }
-    EntryPoint& Entry() { return *engine->GetScene().FindObjectOfType<EntryPoint>(); }
-    engine::ecs::World& World() { return *Entry().World(); }
-    std::string SavePath() { return folder + "/SaveData/Data.PlayerData.json"; }
-
-    std::string folder;
-    std::unique_ptr<engine::Engine> engine;
-};
 
 TEST_F(GameBootFixture, FirstFrameEntersInitFromNone) {
     EXPECT_EQ(Runtime().CurrentGameStateType, GameStateType::None);
