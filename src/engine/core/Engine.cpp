@@ -40,8 +40,10 @@ Engine::Engine(Settings settings)
     _scene->SetService<Assets>(_assets.get());
     _scene->SetService<tween::TweenManager>(&_tweens);
     _scene->SetService<AudioEngine>(_audio.get());
+    _scene->SetService<Input>(&_input);
     _audio->Start(_settings.Headless);
     RegisterAutomation();
+    RegisterInputAutomation(_automation, _input);
 }
 
 Engine::~Engine() {
@@ -101,7 +103,8 @@ void Engine::Frame(double unscaledDelta) {
     if (_quit) {
         return;
     }
-    // 1. Platform events and posted actions.
+    // 1. Platform events and posted actions. The input's new edges come first, so posted taps see them.
+    _input.BeginFrame();
     std::vector<std::function<void()>> posted = std::move(_posted);
     _posted.clear();
     for (auto& action : posted) {

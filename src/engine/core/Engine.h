@@ -21,6 +21,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Automation.h"
 #include "engine/ecs/Ecs.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Assets.h"
@@ -60,6 +61,8 @@ public:
     tween::TweenManager& Tweens() { return _tweens; }
     PhysicsWorld& Physics() { return *_physics; }
     AudioEngine& Audio() { return *_audio; }
+    /// Keys and the pointer; the window feeds them, scripts inject them, in every run.
+    engine::Input& GetInput() { return _input; }
     Automation& GetAutomation() { return _automation; }
     MemoryLogSink& LogMemory() { return *_logMemory; }
     const Settings& GetSettings() const { return _settings; }
@@ -98,6 +101,7 @@ private:
     Clock _clock;
     RoutineScheduler _routines;
     tween::TweenManager _tweens;
+    engine::Input _input;
     std::unique_ptr<Assets> _assets;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<AudioEngine> _audio;

@@ -76,19 +76,7 @@ std::unique_ptr<WindowSession> WindowSession::Open(Engine& engine, const WindowO
     s->_live = std::make_shared<bool>(true);
     auto live = s->_live;
     Scene& scene = engine.GetScene();
-    // The engine's input state when it has one; otherwise one that lives as long as the session.
-    s->_input = scene.GetService<Input>();
-    if (!s->_input) {
-        s->_ownInput = std::make_unique<Input>();
-        Input* input = s->_input = s->_ownInput.get();
-        scene.SetService<Input>(input);
-        RegisterInputAutomation(engine.GetAutomation(), *input);
-        engine.AddStep(FrameStep::Events, "input", [live, input] {
-            if (*live) {
-                input->BeginFrame();
-            }
-        });
-    }
+    s->_input = &engine.GetInput();
     scene.SetService<Renderer>(r);
     engine.AddStep(FrameStep::Render, "render", [live, r, &engine] {
         if (*live) {
@@ -101,14 +89,11 @@ std::unique_ptr<WindowSession> WindowSession::Open(Engine& engine, const WindowO
 }
 
 WindowSession::~WindowSession() {
-    // Nothing may reach the renderer or the session's input once they go.
+    // Nothing may reach the renderer once it goes.
     if (_live) {
         *_live = false;
         Scene& scene = _engine.GetScene();
         scene.SetService<Renderer>(nullptr);
-        if (_ownInput) {
-            scene.SetService<Input>(nullptr);
-        }
     }
     _renderer.reset();
     _window.reset();

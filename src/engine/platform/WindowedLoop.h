@@ -44,7 +44,6 @@ private:
     WindowOptions _options;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
-    std::unique_ptr<Input> _ownInput;
     Input* _input = nullptr;
     std::shared_ptr<bool> _live;
 };

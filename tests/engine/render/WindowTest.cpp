@@ -175,13 +175,14 @@ TEST(WindowedLoop, ScriptedFramesRenderThroughAnOpenSession) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->At(10, 10), glm::u8vec4(0x80, 0xC0, 0x40, 255));
 
-    // Keys fed by the script reach the session's input state in the next frame.
+    // Keys fed by the script reach the engine's input state, which the session pumps, in the next frame.
+    EXPECT_EQ(&session->GetInput(), &engine.GetInput());
     automation.Execute("key Space down");
     automation.Execute("frames 1");
-    EXPECT_TRUE(session->GetInput().GetKeyDown(Key::Space));
+    EXPECT_TRUE(engine.GetInput().GetKeyDown(Key::Space));
     session.reset();
     EXPECT_EQ((*automation.Execute("get render"))["available"], false);
-    EXPECT_EQ(engine.GetScene().GetService<Input>(), nullptr);
+    EXPECT_EQ(engine.GetScene().GetService<Input>(), &engine.GetInput());
 }
 
 }  // namespace
