@@ -18,6 +18,28 @@ Engine* Engine::Current() {
 
 Engine::Engine() : Engine(Settings{}) {}
 
+namespace {
+
+std::vector<std::pair<std::string, Engine::ModuleAttach>>& ModuleRegistry() {
+    static std::vector<std::pair<std::string, Engine::ModuleAttach>> modules;
+    return modules;
+}
+
+}  // namespace
+
+void Engine::RegisterModule(std::string name, ModuleAttach attach) {
+    ModuleRegistry().emplace_back(std::move(name), std::move(attach));
+}
+
+void* Engine::Module(std::string_view name) const {
+    for (const auto& [n, module] : _modules) {
+        if (n == name) {
+            return module.get();
+        }
+    }
+    return nullptr;
+}
+
 Engine::Engine(Settings settings)
     : _settings(std::move(settings)),
       _assets(std::make_unique<Assets>()),
@@ -44,6 +66,9 @@ Engine::Engine(Settings settings)
     _audio->Start(_settings.Headless);
     RegisterAutomation();
     RegisterInputAutomation(_automation, _input);
+    for (auto& [name, attach] : ModuleRegistry()) {
+        _modules.emplace_back(name, attach(*this));
+    }
 }
 
 Engine::~Engine() {
@@ -51,6 +76,9 @@ Engine::~Engine() {
     // first, so objects leaving one by one do not report contact exits to each other.
     _physics->Clear();
     _scene->Clear();
+    while (!_modules.empty()) {
+        _modules.pop_back();
+    }
     _scene.reset();
     if (PhysicsWorld::Current() == _physics.get()) {
         PhysicsWorld::SetCurrent(nullptr);
@@ -167,6 +195,9 @@ void Engine::NotifyQuit() {
     _quit = true;
     _physics->Clear();
     _scene->Clear();
+    while (!_modules.empty()) {
+        _modules.pop_back();
+    }
 }
 
 void Engine::AddSchedule(const ecs::Systems& group) {

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -88,6 +90,14 @@ public:
     void NotifyQuit();
     bool HasQuit() const { return _quit; }
 
+    /// A module that attaches itself to every engine (the UI, the debug console): called at the end of the
+    /// engine's construction; what it returns lives until the scene has been torn down.
+    using ModuleAttach = std::function<std::shared_ptr<void>(Engine&)>;
+    /// Registers a module for the engines made from now on (from a static initializer of the module).
+    static void RegisterModule(std::string name, ModuleAttach attach);
+    /// The attached module object of that name, or null.
+    void* Module(std::string_view name) const;
+
     /// Lists a system group for "get schedule" (the game's entry point adds its three groups).
     void AddSchedule(const ecs::Systems& group);
     void RemoveSchedule(const ecs::Systems& group);
@@ -116,6 +126,7 @@ private:
     std::vector<Step> _steps;
     std::vector<std::function<void()>> _posted;
     std::vector<const ecs::Systems*> _schedules;
+    std::vector<std::pair<std::string, std::shared_ptr<void>>> _modules;
     uint64_t _frames = 0;
     uint64_t _logRead = 0;
     bool _paused = false;

@@ -225,6 +225,38 @@ TEST(EngineQueries, EntitiesAndScheduleDescribeTheWorldAndGroups) {
 namespace engine {
 namespace {
 
+// A registered module attaches to every engine made afterwards and goes after the scene's teardown, while
+// the scene's components may still reach it.
+TEST(EngineModules, RegisteredModulesAttachToNewEnginesAndOutliveTheScene) {
+    static std::vector<std::string>* events = nullptr;
+    std::vector<std::string> seen;
+    events = &seen;
+    struct Probe {
+        ~Probe() {
+            if (events) {
+                events->push_back("module gone");
+            }
+        }
+    };
+    struct Watcher : SceneComponent {
+        void OnDestroy() override { events->push_back("component gone"); }
+    };
+    Engine::RegisterModule("probe", [](Engine& e) -> std::shared_ptr<void> {
+        if (events) {  // the registration stays for the engines of later tests
+            events->push_back("attached to frame " + std::to_string(e.FrameCount()));
+        }
+        return std::make_shared<Probe>();
+    });
+    {
+        Engine engine;
+        EXPECT_NE(engine.Module("probe"), nullptr);
+        EXPECT_EQ(engine.Module("nothing"), nullptr);
+        engine.GetScene().CreateObject("Watched").AddComponent<Watcher>();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"attached to frame 0", "component gone", "module gone"}));
+    events = nullptr;
+}
+
 TEST(EngineModules, TweensAdvanceInTheFrameWithScaledOrUnscaledTime) {
     Engine engine;
     float scaled = 0, unscaled = 0;
