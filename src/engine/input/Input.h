@@ -47,6 +47,11 @@ public:
     /// Pointer position in a canvas of the given reference size that fills the window.
     glm::vec2 PointerInCanvas(glm::vec2 canvasSize) const { return PointerNormalized() * canvasSize; }
 
+    /// An overlay above the UI (the debug console) holds the pointer: the UI and the game leave it alone
+    /// while this is set.
+    void SetPointerBlocked(bool blocked) { _pointerBlocked = blocked; }
+    bool PointerBlocked() const { return _pointerBlocked; }
+
     /// Window size in pixels, for the normalised and canvas positions.
     void SetWindowSize(glm::vec2 size) { _windowSize = size; }
     glm::vec2 WindowSize() const { return _windowSize; }
@@ -86,6 +91,7 @@ private:
     glm::vec2 _pointerPosition{0.0f};
     glm::vec2 _previousPosition{0.0f};
     glm::vec2 _windowSize{540.0f, 960.0f};
+    bool _pointerBlocked = false;
 };
 
 }  // namespace engine
