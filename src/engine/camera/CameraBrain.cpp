@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -255,6 +256,9 @@ void CameraBrain::ManualUpdate(float scaledDelta, float unscaledDelta) {
     GetTransform().SetPositionAndRotation(_output.Position, _output.Rotation);
     if (FieldOfViewSink) {
         FieldOfViewSink(_output.FieldOfView);
+    } else if (auto* camera = GetObject().GetComponent<engine::Camera>()) {
+        // The rendering camera on the brain's own object shows the virtual camera's lens.
+        camera->FieldOfView = _output.FieldOfView;
     }
 }
 

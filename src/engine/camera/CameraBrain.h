@@ -36,7 +36,8 @@ public:
     /// How strongly impulses shake this view (0 = not at all).
     float ImpulseGain = 1.0f;
 
-    /// Receives the output field of view each update (the renderer's camera connects here).
+    /// Receives the output field of view each update; when unset, a rendering Camera on the brain's object
+    /// takes it.
     std::function<void(float)> FieldOfViewSink;
     /// Told when the shown camera changes (either side may be null).
     std::function<void(VirtualCamera* from, VirtualCamera* to)> ActiveCameraChanged;

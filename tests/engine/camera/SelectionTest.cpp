@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CameraFixture.h"
+#include "engine/render/Camera.h"
 
 namespace engine::camera::testing {
 namespace {
@@ -143,6 +144,13 @@ TEST_F(Selection, OutputGoesToTheTransformAndTheFieldOfViewSink) {
     ExpectNear(Eye.GetTransform().Forward(), {1, 0, 0}, 1e-5f);
     EXPECT_FLOAT_EQ(Brain.OutputFieldOfView(), 75.0f);
     EXPECT_EQ(seen, (std::vector<float>{75.0f, 75.0f}));
+}
+
+TEST_F(Selection, WithoutASinkTheRenderingCameraOnTheBrainTakesTheFieldOfView) {
+    auto& lens = Eye.AddComponent<engine::Camera>();
+    AddCamera("Wide", 10).FieldOfView = 62.0f;
+    Step();
+    EXPECT_FLOAT_EQ(lens.FieldOfView, 62.0f);
 }
 
 // A scene where the cameras exist before any brain: the first brain finds them.
