@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Cameras.h"
+#include "engine/render/BuiltinAssets.h"
 
 #include <filesystem>
 
@@ -99,6 +100,8 @@ Engine::~Engine() {
 }
 
 void Engine::LoadContent() {
+    // The built-in meshes, textures and materials are there for content to name, with or without a window.
+    AddBuiltinRenderAssets(*_assets);
     if (!_settings.GeneratedContentFolder.empty() &&
         std::filesystem::is_directory(_settings.GeneratedContentFolder)) {
         _assets->LoadFolder(_settings.GeneratedContentFolder);
