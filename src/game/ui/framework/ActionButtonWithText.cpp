@@ -1,0 +1,28 @@
+#include "game/ui/framework/ActionButtonWithText.h"
+
+#include "engine/scene/Reflection.h"
+#include "engine/ui/Graphic.h"
+
+namespace game {
+namespace {
+
+const bool kRegistered = [] {
+    engine::RegisterComponent<ActionButtonWithText>("ActionButtonWithText")
+        .Field("texts", &ActionButtonWithText::texts)
+        .Field("textEnabledColor", &ActionButtonWithText::textEnabledColor)
+        .Field("textDisabledColor", &ActionButtonWithText::textDisabledColor);
+    return true;
+}();
+
+}  // namespace
+
+void ActionButtonWithText::SetInteractable(bool interactable) {
+    ActionButton::SetInteractable(interactable);
+    for (const engine::Ref<engine::ui::Label>& text : texts) {
+        if (text) {
+            text->Color = interactable ? textEnabledColor : textDisabledColor;
+        }
+    }
+}
+
+}  // namespace game

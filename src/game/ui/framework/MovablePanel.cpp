@@ -1,0 +1,43 @@
+#include "game/ui/framework/MovablePanel.h"
+
+#include "engine/scene/Reflection.h"
+#include "engine/tween/Tween.h"
+
+namespace game {
+namespace {
+
+const bool kRegistered = MovablePanel::RegisterFields();
+
+}  // namespace
+
+bool MovablePanel::RegisterFields() {
+    engine::RegisterRecord<MovablePanel>("MovablePanel")
+        .Field("Panel", &MovablePanel::Panel)
+        .Field("StartPoint", &MovablePanel::StartPoint)
+        .Field("EndPoint", &MovablePanel::EndPoint)
+        .Field("Time", &MovablePanel::_time);
+    return true;
+}
+
+void MovablePanel::MoveToStart() {
+    MoveTo(StartPoint);
+}
+
+void MovablePanel::MoveToEnd() {
+    MoveTo(EndPoint);
+}
+
+void MovablePanel::MoveTo(const engine::Ref<engine::Transform>& point) {
+    engine::tween::TweenManager* tweens = engine::tween::TweenManager::Current();
+    if (!tweens) {
+        return;
+    }
+    tweens->RewindTweensOf(*Panel);
+    tweens->Move(*Panel, point->Position(), _time);
+}
+
+void MovablePanel::InstantMoveToStart() {
+    Panel->SetPosition(StartPoint->Position());
+}
+
+}  // namespace game
