@@ -1,0 +1,218 @@
+#include "engine/ui/RectTransform.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::ui {
+
+glm::vec2 WindowSizeOf(const Scene* scene) {
+    if (scene) {
+        if (UiSystem* ui = UiSystem::Of(*scene)) {
+            return ui->WindowSize();
+        }
+        if (Input* input = scene->GetService<Input>()) {
+            return input->WindowSize();
+        }
+    }
+    return {540.0f, 960.0f};
+}
+
+float CanvasScaleFactor(glm::vec2 windowSize, glm::vec2 referenceResolution, float matchWidthOrHeight) {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || windowSize.x <= 0 || windowSize.y <= 0) {
+        return 1.0f;
+    }
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    float logWidth = std::log2(windowSize.x / referenceResolution.x);
+    float logHeight = std::log2(windowSize.y / referenceResolution.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+bool Canvas::IsRootCanvas() const {
+    const Transform* parent = GetTransform().Parent();
+    return !parent || !parent->GetObject().GetComponentInParent<Canvas>();
+}
+
+Canvas& Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        if (Canvas* c = t->GetObject().GetComponent<Canvas>()) {
+            root = c;
+        }
+    }
+    return *root;
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas& root = const_cast<Canvas*>(this)->RootCanvas();
+    return CanvasScaleFactor(WindowSizeOf(GetScene()), root.ReferenceResolution, root.MatchWidthOrHeight);
+}
+
+glm::vec2 Canvas::Size() const {
+    return ElementRect(GetObject()).Size();
+}
+
+namespace {
+
+// The root canvas of an object if the object is one.
+const Canvas* RootCanvasOn(const SceneObject& object) {
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    return canvas && canvas->IsRootCanvas() ? canvas : nullptr;
+}
+
+void SetLocalIfChanged(Transform& t, glm::vec3 p) {
+    if (t.LocalPosition() != p) {
+        t.SetLocalPosition(p);
+    }
+}
+
+}  // namespace
+
+UiRect ElementRect(const SceneObject& object) {
+    if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+        return rt->Rect();
+    }
+    if (const Canvas* canvas = RootCanvasOn(object)) {
+        float scale = canvas->ScaleFactor();
+        glm::vec2 size = WindowSizeOf(object.GetScene()) / scale;
+        return {0, 0, size.x, size.y};
+    }
+    if (const Transform* parent = object.GetTransform().Parent()) {
+        return ElementRect(parent->GetObject());
+    }
+    glm::vec2 size = WindowSizeOf(object.GetScene());
+    return {0, 0, size.x, size.y};
+}
+
+void RectTransform::Refresh() const {
+    auto* self = const_cast<RectTransform*>(this);
+    Transform& tr = GetTransform();
+    if (const Canvas* canvas = RootCanvasOn(GetObject())) {
+        float scale = canvas->ScaleFactor();
+        self->AnchorMin = self->AnchorMax = self->Pivot = glm::vec2(0.0f);
+        self->AnchoredPosition = glm::vec2(0.0f);
+        self->SizeDelta = WindowSizeOf(GetScene()) / scale;
+        SetLocalIfChanged(tr, glm::vec3(0.0f));
+        if (tr.LocalScale() != glm::vec3(scale)) {
+            tr.SetLocalScale(glm::vec3(scale));
+        }
+        _writtenLocal = glm::vec2(0.0f);
+        _writtenAnchored = AnchoredPosition;
+        return;
+    }
+    UiRect parent{0, 0, 0, 0};
+    if (const Transform* p = tr.Parent()) {
+        parent = ElementRect(p->GetObject());
+    }
+    glm::vec2 anchorPoint = AnchorMin + (AnchorMax - AnchorMin) * Pivot;
+    glm::vec2 reference = parent.Min() + parent.Size() * anchorPoint;
+    glm::vec3 local = tr.LocalPosition();
+    glm::vec2 current(local.x, local.y);
+    // Whoever changed last wins: the anchored position field, or the Transform (a tween, a script).
+    if (_writtenLocal && AnchoredPosition == _writtenAnchored && current != *_writtenLocal) {
+        self->AnchoredPosition = current - reference;
+    }
+    glm::vec2 wanted = reference + AnchoredPosition;
+    if (wanted != current) {
+        tr.SetLocalPosition({wanted.x, wanted.y, local.z});
+    }
+    _writtenLocal = wanted;
+    _writtenAnchored = AnchoredPosition;
+}
+
+UiRect RectTransform::LocalRect() const {
+    glm::vec2 parentSize(0.0f);
+    if (RootCanvasOn(GetObject())) {
+        parentSize = glm::vec2(0.0f);
+    } else if (const Transform* p = GetTransform().Parent()) {
+        parentSize = ElementRect(p->GetObject()).Size();
+    }
+    glm::vec2 size = parentSize * (AnchorMax - AnchorMin) + SizeDelta;
+    return {-Pivot.x * size.x, -Pivot.y * size.y, size.x, size.y};
+}
+
+UiRect RectTransform::Rect() const {
+    Refresh();
+    return LocalRect();
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
+    UiRect r = Rect();
+    const Transform& tr = GetTransform();
+    out[0] = tr.TransformPoint({r.X, r.Y, 0});
+    out[1] = tr.TransformPoint({r.X, r.Y + r.Height, 0});
+    out[2] = tr.TransformPoint({r.X + r.Width, r.Y + r.Height, 0});
+    out[3] = tr.TransformPoint({r.X + r.Width, r.Y, 0});
+}
+
+engine::Rect RectTransform::ScreenRect() const {
+    glm::vec3 c[4];
+    GetWorldCorners(c);
+    float height = WindowSizeOf(GetScene()).y;
+    glm::vec2 lo(c[0]), hi(c[0]);
+    for (const auto& p : c) {
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    return {lo.x, height - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool RectTransform::ContainsWorldPoint(glm::vec2 uiWorld) const {
+    UiRect r = Rect();
+    glm::vec3 local = GetTransform().InverseTransformPoint({uiWorld.x, uiWorld.y, 0});
+    return r.Contains({local.x, local.y});
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 windowPixelsYDown) const {
+    float height = WindowSizeOf(GetScene()).y;
+    return ContainsWorldPoint({windowPixelsYDown.x, height - windowPixelsYDown.y});
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    Refresh();
+    AnchoredPosition = position;
+    Refresh();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 size) {
+    SizeDelta = size;
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    Refresh();
+    AnchorMin = min;
+    AnchorMax = max;
+    Refresh();
+}
+
+glm::vec3 RectTransform::WorldPosition() const {
+    Refresh();
+    return GetTransform().Position();
+}
+
+glm::vec3 RectTransform::WorldCenter() const {
+    UiRect r = Rect();
+    glm::vec2 c = r.Center();
+    return GetTransform().TransformPoint({c.x, c.y, 0});
+}
+
+glm::vec2 RectTransform::ScreenPosition() const {
+    glm::vec3 p = WorldPosition();
+    return {p.x, WindowSizeOf(GetScene()).y - p.y};
+}
+
+glm::vec2 RectTransform::ScreenCenter() const {
+    glm::vec3 p = WorldCenter();
+    return {p.x, WindowSizeOf(GetScene()).y - p.y};
+}
+
+}  // namespace engine::ui

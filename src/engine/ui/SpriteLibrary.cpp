@@ -1,0 +1,147 @@
+#include "engine/ui/SpriteLibrary.h"
+
+#include "engine/log/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Assets.h"
+#include "engine/ui/SpriteArt.h"
+
+namespace engine::ui {
+
+struct SpriteLibrary::Page {
+    engine::Image Picture;
+    mutable engine::Texture Tex;
+    int ShelfX = 0, ShelfY = 0, ShelfHeight = 0;
+    bool Dirty = true;
+};
+
+const std::vector<std::string>& BuiltinSpriteIds() {
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> v;
+        for (const char* n : {"panel", "panel_dark", "button", "button_green", "button_blue", "button_red",
+                              "button_grey", "round", "circle", "ring", "bar_back", "bar_fill", "toggle_on",
+                              "toggle_off", "shade", "joystick_back", "joystick_knob"}) {
+            v.push_back(std::string("sprites/ui/") + n);
+        }
+        for (const char* n : {"coin", "star", "star_empty", "lock", "pause", "settings", "close", "check",
+                              "play", "music", "music_off", "effects", "effects_off", "vibration",
+                              "vibration_off", "missions", "gift", "clock", "level"}) {
+            v.push_back(std::string("sprites/icons/") + n);
+        }
+        for (const char* n : {"big_shovel", "speed_up", "dynamite", "scanner"}) {
+            v.push_back(std::string("sprites/boosters/") + n);
+        }
+        for (const char* n :
+             {"bone", "skull", "coin", "ring", "key", "vase", "amphora", "helmet", "anchor", "chest"}) {
+            v.push_back(std::string("sprites/items/") + n);
+        }
+        for (const char* n : {"detect_range", "energy", "speed", "acceleration"}) {
+            v.push_back(std::string("sprites/upgrades/") + n);
+        }
+        for (int i = 1; i <= 5; ++i) {
+            v.push_back("sprites/levels/level_" + std::to_string(i));
+        }
+        return v;
+    }();
+    return ids;
+}
+
+SpriteLibrary::SpriteLibrary() {
+    _white = &Place("white", engine::Image(4, 4, {1, 1, 1, 1}), glm::vec4(0.0f));
+    _placeholder = &Place("placeholder", engine::Image(16, 16, {0.6f, 0.6f, 0.6f, 1}), glm::vec4(0.0f));
+    for (auto& sprite : GenerateBuiltinSprites()) {
+        Place(std::move(sprite.Id), sprite.Picture, sprite.Border);
+    }
+}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
+const Sprite& SpriteLibrary::Place(std::string id, const engine::Image& picture, glm::vec4 border) {
+    constexpr int kPageWidth = 2048, kPageHeight = 1024, kPad = 2;
+    int w = picture.Width + kPad * 2, h = picture.Height + kPad * 2;
+    if (_pages.empty()) {
+        _pages.push_back(std::make_unique<Page>());
+        _pages.back()->Picture = engine::Image(kPageWidth, kPageHeight);
+    }
+    Page* page = _pages.back().get();
+    if (page->ShelfX + w > kPageWidth) {
+        page->ShelfX = 0;
+        page->ShelfY += page->ShelfHeight;
+        page->ShelfHeight = 0;
+    }
+    if (page->ShelfY + h > kPageHeight) {
+        _pages.push_back(std::make_unique<Page>());
+        page = _pages.back().get();
+        page->Picture = engine::Image(kPageWidth, kPageHeight);
+    }
+    int x0 = page->ShelfX + kPad, y0 = page->ShelfY + kPad;
+    for (int y = 0; y < picture.Height; ++y) {
+        std::copy_n(&picture.Pixels[size_t(y) * picture.Width * 4], size_t(picture.Width) * 4,
+                    &page->Picture.Pixels[(size_t(y0 + y) * kPageWidth + x0) * 4]);
+    }
+    page->ShelfX += w;
+    page->ShelfHeight = std::max(page->ShelfHeight, h);
+    page->Dirty = true;
+    auto sprite = std::make_unique<Sprite>();
+    sprite->Id = id;
+    sprite->Page = static_cast<int>(_pages.size()) - 1;
+    sprite->Pixels = {float(x0), float(y0), float(picture.Width), float(picture.Height)};
+    sprite->UV = {x0 / float(kPageWidth), y0 / float(kPageHeight), picture.Width / float(kPageWidth),
+                  picture.Height / float(kPageHeight)};
+    sprite->Border = border;
+    auto& slot = _sprites[id];
+    slot = std::move(sprite);
+    return *slot;
+}
+
+const Sprite* SpriteLibrary::Find(std::string_view id) const {
+    auto it = _sprites.find(std::string(id));
+    return it == _sprites.end() ? nullptr : it->second.get();
+}
+
+const Sprite& SpriteLibrary::Get(std::string_view id) {
+    if (const Sprite* s = Find(id)) {
+        return *s;
+    }
+    if (_warned.insert(std::string(id)).second) {
+        Log::Warning("Unknown sprite '" + std::string(id) + "': drawing a placeholder");
+    }
+    return *_placeholder;
+}
+
+const Sprite& SpriteLibrary::Inline(int index) {
+    static const char* const kInline[] = {"sprites/icons/coin", "sprites/icons/star", "sprites/icons/clock",
+                                          "sprites/icons/lock"};
+    if (index < 0 || index >= 4) {
+        return *_placeholder;
+    }
+    return Get(kInline[index]);
+}
+
+std::vector<std::string> SpriteLibrary::Ids() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, s] : _sprites) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+const engine::Image& SpriteLibrary::PageImage(int page) const {
+    return _pages.at(page)->Picture;
+}
+
+const engine::Texture& SpriteLibrary::PageTexture(int page) const {
+    Page& p = *_pages.at(page);
+    if (p.Dirty) {
+        p.Tex.SetImage(p.Picture, {TextureWrap::Clamp, TextureFilter::Linear, false});
+        p.Dirty = false;
+    }
+    return p.Tex;
+}
+
+const Sprite& SpriteLibrary::Add(std::string id, const engine::Image& picture, glm::vec4 border) {
+    return Place(std::move(id), picture, border);
+}
+
+void SpriteLibrary::LoadFromAssets(const engine::Assets&) {}
+
+}  // namespace engine::ui

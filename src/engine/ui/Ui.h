@@ -1,0 +1,13 @@
+#pragma once
+// The engine's UI: canvases, rect layout, images, labels, buttons, sliders, a floating joystick, canvas
+// groups, the procedural sprite atlas and the UI system that routes the pointer and draws it all.
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UiSystem.h"

@@ -1,0 +1,104 @@
+// The "ui" engine module: a UI system for every engine, its frame step, automation verbs and overlay.
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
+
+namespace engine::ui {
+
+namespace {
+
+struct UiModule {
+    explicit UiModule(Engine& e) : Owner(e), System(e.GetScene(), &e.GetInput()) {}
+    ~UiModule() {
+        if (Attached && Owner.GetScene().GetService<Renderer>() == Attached) {
+            Attached->RemoveOverlay(OverlayId);
+        }
+    }
+
+    // Adds the overlay to a renderer that appeared (a window session opened).
+    void WatchRenderer() {
+        Renderer* renderer = Owner.GetScene().GetService<Renderer>();
+        if (renderer == Attached) {
+            return;
+        }
+        Attached = renderer;
+        OverlayId = 0;
+        if (renderer) {
+            OverlayId = renderer->AddOverlay("ui", 100, [this](OverlayContext& ctx) {
+                System.BuildDrawList(List);
+                System.Submit(List, ctx.Batch);
+            });
+        }
+    }
+
+    Engine& Owner;
+    UiSystem System;
+    UiDrawList List;
+    Renderer* Attached = nullptr;
+    int OverlayId = 0;
+};
+
+void RegisterVerbs(Engine& engine, UiSystem& ui) {
+    Automation& automation = engine.GetAutomation();
+    automation.AddVerb("tap",
+                       "tap PATH: taps a UI element through the pointer (refused when hidden, covered ...)",
+                       [&engine, &ui](const std::vector<std::string>& args) {
+                           std::string path = Automation::Word(args, 0, "the path of the object to tap");
+                           SceneObject* object = engine.GetScene().Find(path);
+                           if (!object) {
+                               throw AutomationError(fmt::format("tap {}: no such object", path));
+                           }
+                           std::string why;
+                           if (!ui.Tap(*object, &why)) {
+                               throw AutomationError(fmt::format("tap {}: {}", path, why));
+                           }
+                           return Json{{"tapped", path}};
+                       });
+    automation.AddVerb("stick", "stick X Y: holds the first active joystick in a direction until release",
+                       [&ui](const std::vector<std::string>& args) {
+                           float x = static_cast<float>(Automation::Number(args, 0, "the stick's x"));
+                           float y = static_cast<float>(Automation::Number(args, 1, "the stick's y"));
+                           Joystick* stick = ui.FirstJoystick();
+                           if (!stick) {
+                               throw AutomationError("stick: no active joystick");
+                           }
+                           stick->Hold({x, y});
+                           glm::vec2 d = stick->Direction();
+                           return Json{{"direction", {d.x, d.y}}};
+                       });
+    automation.AddVerb("release", "release: lets go of the joystick held by stick",
+                       [&ui](const std::vector<std::string>&) {
+                           Joystick* stick = ui.FirstJoystick();
+                           bool held = stick && stick->IsHeld();
+                           if (stick) {
+                               stick->Release();
+                           }
+                           return Json{{"released", held}};
+                       });
+}
+
+}  // namespace
+
+std::shared_ptr<void> UiSystem::AttachTo(Engine& engine) {
+    auto module = std::make_shared<UiModule>(engine);
+    UiModule* m = module.get();
+    engine.AddStep(FrameStep::Events, "ui input", [m] {
+        m->System.ProcessInput();
+        m->WatchRenderer();
+    });
+    engine.AddStep(FrameStep::Render, "ui overlay", [m] { m->WatchRenderer(); });
+    RegisterVerbs(engine, m->System);
+    return module;
+}
+
+namespace {
+const bool kRegistered = [] {
+    Engine::RegisterModule("ui", &UiSystem::AttachTo);
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine::ui

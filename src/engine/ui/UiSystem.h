@@ -1,0 +1,126 @@
+#pragma once
+// The UI system of a scene: lays out the canvases, routes the pointer and the keys to buttons, sliders and
+// joysticks before the game sees them, answers taps from scripts, and builds the triangles the overlay draws.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+class Input;
+class Engine;
+class Texture;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class Button;
+class Slider;
+class Joystick;
+class SpriteLibrary;
+
+/// The textures a UI draw list refers to.
+enum class UiTexture { Sprites, Glyphs };
+
+/// The triangles of the UI in window pixels (y down), grouped into runs of one texture, in drawing order.
+struct UiDrawList {
+    /// Triangles of one texture; the run's indices count from its first vertex.
+    struct Run {
+        UiTexture Texture = UiTexture::Sprites;
+        int Page = 0;
+        size_t FirstVertex = 0;
+        size_t VertexCount = 0;
+        size_t FirstIndex = 0;
+        size_t IndexCount = 0;
+    };
+    std::vector<BatchVertex> Vertices;
+    std::vector<uint32_t> Indices;
+    std::vector<Run> Runs;
+
+    void Clear() {
+        Vertices.clear();
+        Indices.clear();
+        Runs.clear();
+    }
+};
+
+/// UI world space (window pixels, y up, origin bottom-left) from window pixels (y down), in the window of the
+/// current engine's input (540 × 960 without one).
+glm::vec3 ScreenToUi(glm::vec2 windowPixelsYDown);
+/// Window pixels (y down) from UI world space.
+glm::vec2 UiToScreen(glm::vec3 uiWorld);
+
+/// The scene's UI (a scene service; the "ui" engine module makes one for every engine).
+class UiSystem {
+public:
+    /// Serves `scene`, reading `input` (the scene's Input service when null).
+    explicit UiSystem(Scene& scene, Input* input = nullptr);
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The scene's UI system, or null.
+    static UiSystem* Of(const Scene& scene);
+
+    /// Window size in pixels (from the input).
+    glm::vec2 WindowSize() const;
+    SpriteLibrary& Sprites() { return *_sprites; }
+
+    /// Lays out every canvas.
+    void UpdateLayout();
+    /// The frame's pointer and key routing (step 1 of the frame, after the input's BeginFrame).
+    void ProcessInput();
+
+    /// The pointer is over a tap-catching UI element this frame.
+    bool PointerOverUi() const { return _pointerOver; }
+    /// The UI handles the pointer this frame (a press that began on the UI and is held, or ended this frame).
+    bool PointerTakenByUi() const { return _pointerTaken; }
+
+    /// The topmost tap-catching element at a window position (y down), or null.
+    SceneObject* HitTest(glm::vec2 windowPixelsYDown);
+    /// All visible tap-catching elements at a window position, topmost first.
+    std::vector<SceneObject*> HitTestAll(glm::vec2 windowPixelsYDown);
+
+    /// A script may tap the object: it is active, under a canvas, visible, not covered at its centre and
+    /// interactable; otherwise false and the reason in *why.
+    bool CanTap(SceneObject& object, std::string* why = nullptr);
+    /// Feeds a press and a release at the object's centre to the input (handled in the next frame's routing)
+    /// when CanTap allows it.
+    bool Tap(SceneObject& object, std::string* why = nullptr);
+
+    /// The first active joystick in the scene, or null.
+    Joystick* FirstJoystick();
+
+    /// Builds the UI's triangles for the window (layout first).
+    void BuildDrawList(UiDrawList& out);
+    /// Draws a draw list into a begun batch; returns the number of texture runs.
+    int Submit(const UiDrawList& list, QuadBatch& batch);
+    /// The glyph atlas as a texture, refreshed when the font atlas changed (null without labels support).
+    const Texture* GlyphTexture();
+
+    /// Attaches the "ui" module to an engine: the service, the frame step, the automation verbs and the
+    /// overlay once a renderer appears.
+    static std::shared_ptr<void> AttachTo(Engine& engine);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    Scene& _scene;
+    Input* _input;
+    std::unique_ptr<SpriteLibrary> _sprites;
+    bool _pointerOver = false;
+    bool _pointerTaken = false;
+};
+
+}  // namespace engine::ui
