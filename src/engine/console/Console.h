@@ -9,7 +9,6 @@
 // keep the options, Run and `get console`; nothing is drawn.
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,13 +19,12 @@ namespace engine::console {
 
 /// One named action of the console.
 struct Option {
+    /// Unique within the process and growing in the order options are added, so ties keep that order.
     int Id = 0;
     std::string Name;
     std::string Category;
     int SortPriority = 0;
     std::function<void()> Action;
-    /// Process-wide order of addition; ties of category and priority keep it.
-    uint64_t Sequence = 0;
 };
 
 /// A group of options one part of the game owns; added to and removed from the console as a whole.

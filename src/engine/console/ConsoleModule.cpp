@@ -1,0 +1,184 @@
+// The console as an engine module: every engine gets a DebugConsole as a scene service, the backquote key
+// toggles it, `get console` reports it, and while a window session has a renderer the open panel is drawn
+// as the topmost screen overlay and holds the pointer when it is over the panel.
+
+#include <memory>
+
+#include "engine/console/Console.h"
+#include "engine/console/ConsolePanel.h"
+#include "engine/console/ImGuiBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+
+#include <imgui.h>
+
+namespace engine::console {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kFontPixels = 19.0f;
+constexpr int kOverlayOrder = 1000;  // above the game's UI
+
+class ConsoleModule : public std::enable_shared_from_this<ConsoleModule> {
+public:
+    explicit ConsoleModule(Engine& engine) : _engine(engine) {}
+    ~ConsoleModule();
+    ConsoleModule(const ConsoleModule&) = delete;
+    ConsoleModule& operator=(const ConsoleModule&) = delete;
+
+    void Start();
+
+private:
+    void Events();
+    void TrackRenderer();
+    void Detach();
+    void DrawOverlay(OverlayContext& overlay);
+    Json Describe() const;
+
+    Engine& _engine;
+    DebugConsole _console;
+    std::unique_ptr<ImGuiBackend> _imgui;  // made with the first renderer; headless engines never need it
+    ConsolePanel _panel;
+    Renderer* _renderer = nullptr;
+    int _overlayId = 0;
+    // Owned by the overlay's draw function only, so it expires when the renderer (and its overlays) goes:
+    // the renderer may be gone before we look again, and must not be touched then.
+    std::weak_ptr<void> _overlayToken;
+    glm::vec2 _windowSize{0.0f};  // as the renderer last drew overlays
+    float _pixelScale = 0;
+    bool _frameBuilt = false;
+};
+
+void ConsoleModule::Start() {
+    _engine.GetScene().SetService<DebugConsole>(&_console);
+    std::weak_ptr<ConsoleModule> self = weak_from_this();
+    _engine.AddStep(FrameStep::Events, "console", [self] {
+        if (auto s = self.lock()) {
+            s->Events();
+        }
+    });
+    _engine.GetAutomation().AddQuery(
+        "console", "get console: whether the debug console is open, its options and their buttons on screen",
+        [this](const auto&) { return Describe(); });
+}
+
+ConsoleModule::~ConsoleModule() {
+    Detach();
+    Scene& scene = _engine.GetScene();
+    if (scene.GetService<DebugConsole>() == &_console) {
+        scene.SetService<DebugConsole>(nullptr);
+    }
+    _engine.GetAutomation().RemoveQuery("console");
+    _engine.GetInput().SetPointerBlocked(false);
+}
+
+void ConsoleModule::Events() {
+    Input& input = _engine.GetInput();
+    if (input.GetKeyDown(Key::Backquote)) {
+        _console.Toggle();
+    }
+    TrackRenderer();
+    _frameBuilt = false;
+    if (!_renderer || !_console.IsOpen()) {
+        if (_imgui) {
+            _imgui->SkipFrame();
+        }
+        _panel.Clear();
+        input.SetPointerBlocked(false);
+        return;
+    }
+    if (_engine.IsPaused()) {
+        return;  // nothing renders in the background
+    }
+    glm::vec2 size = _windowSize.x > 0 ? _windowSize : input.WindowSize();
+    float scale = _pixelScale > 0 ? _pixelScale : static_cast<float>(_renderer->OutputSize().y) / size.y;
+    _imgui->NewFrame(input, size, scale, _engine.Time().UnscaledDeltaTime());
+    input.SetPointerBlocked(_imgui->WantsPointer());
+    std::optional<Option> clicked = _panel.Build(_console, &_renderer->Stats());
+    _imgui->EndFrame();
+    _frameBuilt = true;
+    // After the frame, so an action may change the console (close it, remove options) freely.
+    if (clicked) {
+        DebugConsole::RunOption(*clicked);
+    }
+}
+
+void ConsoleModule::TrackRenderer() {
+    Renderer* current = _engine.GetScene().GetService<Renderer>();
+    if (current && current == _renderer && !_overlayToken.expired()) {
+        return;
+    }
+    Detach();
+    if (!current) {
+        return;
+    }
+    if (!_imgui) {
+        _imgui = std::make_unique<ImGuiBackend>(FontChoice{kFontPath, kFontPixels});
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        ImGui::SetCurrentContext(_imgui->Context());
+        ConsolePanel::ApplyStyle();
+        ImGui::SetCurrentContext(previous);
+    }
+    _renderer = current;
+    auto token = std::make_shared<char>(0);
+    _overlayToken = token;
+    std::weak_ptr<ConsoleModule> self = weak_from_this();
+    _overlayId = current->AddOverlay("console", kOverlayOrder, [self, token](OverlayContext& overlay) {
+        if (auto s = self.lock()) {
+            s->DrawOverlay(overlay);
+        }
+    });
+}
+
+void ConsoleModule::Detach() {
+    if (_renderer && !_overlayToken.expired()) {
+        _renderer->RemoveOverlay(_overlayId);
+    }
+    _renderer = nullptr;
+    _overlayId = 0;
+    _overlayToken.reset();
+    _windowSize = glm::vec2(0.0f);
+    _pixelScale = 0;
+    _frameBuilt = false;
+    _panel.Clear();
+}
+
+void ConsoleModule::DrawOverlay(OverlayContext& overlay) {
+    _windowSize = overlay.WindowSize;
+    _pixelScale = overlay.PixelScale;
+    if (_frameBuilt && _console.IsOpen()) {
+        _imgui->Draw(overlay);
+    }
+}
+
+Json ConsoleModule::Describe() const {
+    Json options = Json::array();
+    for (const Option& option : _console.Options()) {
+        Json o = {{"name", option.Name},
+                  {"category", option.Category},
+                  {"priority", option.SortPriority},
+                  {"id", option.Id}};
+        for (const OptionButton& b : _panel.Buttons()) {
+            if (b.OptionId == option.Id) {
+                o["button"] = {{"x", b.Bounds.X},
+                               {"y", b.Bounds.Y},
+                               {"width", b.Bounds.Width},
+                               {"height", b.Bounds.Height}};
+            }
+        }
+        options.push_back(std::move(o));
+    }
+    return Json{{"open", _console.IsOpen()}, {"drawn", _frameBuilt}, {"options", std::move(options)}};
+}
+
+const bool kRegistered = [] {
+    Engine::RegisterModule("console", [](Engine& engine) -> std::shared_ptr<void> {
+        auto module = std::make_shared<ConsoleModule>(engine);
+        module->Start();
+        return module;
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace engine::console

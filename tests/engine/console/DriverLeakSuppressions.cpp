@@ -1,0 +1,23 @@
+// The GL driver (Mesa through glvnd and SDL) keeps allocations until the process ends. Kept loaded, it can be
+// named in the leak checker's suppressions, so only our own leaks are reported.
+
+#include <dlfcn.h>
+
+#include <initializer_list>
+
+namespace {
+
+const bool kDriverStaysLoaded = [] {
+    for (const char* library :
+         {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);  // absent elsewhere: nothing to keep
+    }
+    return true;
+}();
+
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL\nleak:libEGL_mesa\nleak:libGLESv2\nleak:_dri.so\nleak:libLLVM\nleak:libSDL2\n"
+           "leak:libgallium\nleak:libglapi\nleak:libdrm\nleak:libgbm\nleak:libexpat\nleak:libwayland\n";
+}
