@@ -70,13 +70,16 @@ inline constexpr int kAtlasDistancePixels = 6;
 inline constexpr const char* kAtlasFragmentSnippet = R"(
 float TextCoverage(float atlasAlpha) {
     float edgeWidth = max(0.7 * length(vec2(dFdx(atlasAlpha), dFdy(atlasAlpha))), 1.0 / 255.0);
-    return smoothstep(0.5 - edgeWidth, 0.5 + edgeWidth, atlasAlpha);
+    const float outline = 128.0 / 255.0;
+    return smoothstep(outline - edgeWidth, outline + edgeWidth, atlasAlpha);
 }
 )";
 
 /// The coverage the shader snippet computes, for an atlas alpha (0..255) drawn at `screenPixelsPerAtlasPixel`
 /// screen pixels per atlas texel.
 float CoverageFromAtlas(uint8_t atlasAlpha, float screenPixelsPerAtlasPixel);
+
+class AtlasState;
 
 /// The glyph atlas of the game's fonts (DejaVu Sans and DejaVu Sans Bold from the system's fonts folder),
 /// rasterised on demand at a fixed pixel size with a soft edge so scaled text stays smooth. Not thread-safe:
@@ -108,8 +111,7 @@ public:
     bool HasFont(FontStyle style) const;
 
 private:
-    struct State;
-    std::unique_ptr<State> _state;
+    std::unique_ptr<AtlasState> _state;
 };
 
 /// The text a player reads: tags removed, <sprite=N> removed; malformed tags stay as written.
