@@ -1,0 +1,154 @@
+#include "game/ui/gameplay/GameScreen.h"
+
+#include <memory>
+
+#include "engine/scene/Reflection.h"
+#include "engine/ui/Ui.h"
+#include "game/data/BoosterData.h"
+#include "game/data/ItemData.h"
+#include "game/data/LevelData.h"
+#include "game/ui/framework/ActionButton.h"
+#include "game/ui/gameplay/BoosterButton.h"
+#include "game/ui/gameplay/ItemPanel.h"
+#include "game/ui/gameplay/MoneyText.h"
+
+namespace game {
+namespace {
+
+const bool kRegistered = [] {
+    engine::RegisterComponent<GameScreen>("GameScreen")
+        .Base<BaseScreen>()
+        .Field("moneyText", &GameScreen::moneyText)
+        .Field("timerText", &GameScreen::timerText)
+        .Field("timerProgressBarImage", &GameScreen::timerProgressBarImage)
+        .Field("itemPanels", &GameScreen::itemPanels)
+        .Field("pauseButton", &GameScreen::pauseButton)
+        .Field("boosterButtons", &GameScreen::boosterButtons)
+        .Field("levelText", &GameScreen::levelText)
+        .Field("carImage", &GameScreen::carImage)
+        .Field("levelProgressBarTransform", &GameScreen::levelProgressBarTransform)
+        .Field("levelProgressMoveBarFill", &GameScreen::levelProgressMoveBarFill)
+        .Field("levelPanel", &GameScreen::levelPanel);
+    return true;
+}();
+
+constexpr float kMoneyCountUpSeconds = 0.3f;
+constexpr float kLevelPanelMoveSeconds = 0.8f;
+
+}  // namespace
+
+GameScreen::GameScreen(const GameScreen& other)
+    : BaseScreen(other),
+      moneyText(other.moneyText),
+      timerText(other.timerText),
+      timerProgressBarImage(other.timerProgressBarImage),
+      itemPanels(other.itemPanels),
+      pauseButton(other.pauseButton),
+      boosterButtons(other.boosterButtons),
+      levelText(other.levelText),
+      carImage(other.carImage),
+      levelProgressBarTransform(other.levelProgressBarTransform),
+      levelProgressMoveBarFill(other.levelProgressMoveBarFill),
+      levelPanel(other.levelPanel) {}
+
+GameScreen::~GameScreen() {
+    _moneyCountUp.Kill();
+}
+
+void GameScreen::ManualStart() {
+    levelPanel.SetTime(kLevelPanelMoveSeconds);
+    pauseButton->ClickEvent.Add([this] { OnPauseButtonClick(); });
+    ShowScreen.Add([this] { OnShowScreenRefresh(); });
+}
+
+void GameScreen::OnPauseButtonClick() {
+    PauseButtonClick.Invoke();
+}
+
+void GameScreen::OnShowScreenRefresh() {
+    // The game screen is filled by the level flow; showing it changes nothing.
+}
+
+void GameScreen::UpdateMoneyText(double amount) {
+    engine::ui::Label& label = *moneyText;
+    const double start = MoneyText::Parse(label.PlainText());
+    if (auto* tweens = engine::tween::TweenManager::Current()) {
+        // A change during a count-up carries on from the number on the label now.
+        _moneyCountUp.Kill();
+        auto value = std::make_shared<double>(start);
+        _moneyCountUp = tweens
+                            ->To<double>([value] { return *value; },
+                                         [value, &label](double v) {
+                                             *value = v;
+                                             label.SetText(MoneyText::Format(v));
+                                         },
+                                         amount, kMoneyCountUpSeconds)
+                            .SetEase(engine::tween::Ease::OutQuad)
+                            .SetLink(label);
+    } else {
+        label.SetText(MoneyText::Format(amount));
+    }
+    MoneyText::Pulse(label);
+}
+
+void GameScreen::UpdateTimerText(const std::string& text) {
+    timerText->SetText(text);
+}
+
+void GameScreen::UpdateLevelProgressBar(float value) {
+    timerProgressBarImage->SetFillAmount(value);
+}
+
+void GameScreen::InitLevelObjects(const std::vector<ItemAmount>& neededItems) {
+    _itemPanelByData.clear();
+    for (const engine::Ref<ItemPanel>& panel : itemPanels) {
+        panel->panelGo->SetActive(false);
+    }
+    for (size_t i = 0; i < neededItems.size() && i < itemPanels.size(); ++i) {
+        ItemData& data = *neededItems[i].ItemData;
+        ItemPanel& panel = *itemPanels[i];
+        panel.SetItem(data, neededItems[i].Amount);
+        panel.panelGo->SetActive(true);
+        _itemPanelByData[&data] = &panel;
+    }
+}
+
+ItemPanel* GameScreen::PanelOf(const ItemData& data) const {
+    auto it = _itemPanelByData.find(&data);
+    return it == _itemPanelByData.end() ? nullptr : it->second;
+}
+
+void GameScreen::ObjectFound(ItemData& data, int amount) {
+    if (ItemPanel* panel = PanelOf(data)) {
+        panel->SetItem(data, amount);
+        panel->PlayVfx();
+    }
+}
+
+glm::vec3 GameScreen::GetItemPanelImageWorldPosition(ItemData& data) const {
+    if (ItemPanel* panel = PanelOf(data)) {
+        return panel->itemImage->GetTransform().Position();
+    }
+    return glm::vec3(0.0f);
+}
+
+void GameScreen::InitBoosterButtons(const std::vector<engine::AssetRef<BoosterData>>& boosters) {
+    _boosterHandles.resize(boosterButtons.size());
+    for (size_t i = 0; i < boosterButtons.size() && i < boosters.size(); ++i) {
+        BoosterButton& button = *boosterButtons[i];
+        button.UpdateInfoByData(*boosters[i]);
+        auto& [useHandle, reloadedHandle] = _boosterHandles[i];
+        button.UseBooster.Remove(useHandle);
+        button.Reloaded.Remove(reloadedHandle);
+        useHandle = button.UseBooster.Add([this](BoosterData& data) { UseBooster.Invoke(data); });
+        reloadedHandle = button.Reloaded.Add([this](BoosterData& data) { Reloaded.Invoke(data); });
+    }
+}
+
+void GameScreen::UpdateBoosters() {
+    for (const engine::Ref<BoosterButton>& button : boosterButtons) {
+        button->SetActivated();
+    }
+}
+
+}  // namespace game

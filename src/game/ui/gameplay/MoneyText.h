@@ -1,0 +1,21 @@
+#pragma once
+// The money labels of the menu and the game screen: how they write an amount, read back the number they
+// show and pulse when it changes.
+
+#include <string>
+#include <string_view>
+
+namespace engine::ui {
+class Label;
+}
+
+namespace game::MoneyText {
+
+/// The amount rounded to a whole number ("{0:0}"): 12.5 -> "13", -0.4 -> "0".
+std::string Format(double amount);
+/// The number a label shows, group commas ignored ("1,250" -> 1250); 0 when it is not a number.
+double Parse(std::string_view text);
+/// Puts back the label's running pulses and starts a new one.
+void Pulse(engine::ui::Label& label);
+
+}  // namespace game::MoneyText

@@ -1,0 +1,54 @@
+#pragma once
+// The home screen: the player's money, the number of the next level, the play and settings buttons, and
+// the round buttons that open the missions and the idle reward.
+
+#include "engine/core/Event.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "game/ui/framework/BaseScreen.h"
+
+namespace engine::ui {
+class Label;
+}
+
+namespace game {
+
+class ActionButton;
+
+/// The main menu.
+class MainMenuScreen : public BaseScreen {
+public:
+    /// The play button.
+    engine::Ref<ActionButton> goToMapButton;
+    engine::Ref<ActionButton> settingsButton;
+    engine::Ref<engine::ui::Label> moneyText;
+    /// The number of the next level.
+    engine::Ref<engine::ui::Label> levelText;
+    /// The group of round menu buttons.
+    engine::Ref<engine::SceneObject> mainMenuButtons;
+    /// Opens the mission screen (and tells OnMissionsButtonClick).
+    engine::Ref<ActionButton> missionsButton;
+    /// Opens the idle-reward screen.
+    engine::Ref<ActionButton> idleRewardButton;
+
+    engine::Event<> GoToLevelButtonClick;
+    engine::Event<> MissionsButtonClick;
+    engine::Event<> OpenSettingScreenButtonClick;
+
+    void ManualStart() override;
+
+    /// Writes the money at once and pulses the label.
+    void UpdateMoneyText(double amount);
+    /// The level number: levels completed plus one.
+    void UpdateView();
+    /// Raises MissionsButtonClick.
+    void OnMissionsButtonClick();
+
+private:
+    void OnGoToMapButtonClick();
+    void OnSettingsButtonClick();
+    void OpenMissionScreen();
+    void OpenIdleRewardScreen();
+};
+
+}  // namespace game

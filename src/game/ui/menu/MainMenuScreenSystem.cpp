@@ -1,0 +1,36 @@
+#include "game/ui/menu/MainMenuScreenSystem.h"
+
+#include "game/data/Sounds.h"
+#include "game/flow/LevelRequests.h"
+#include "game/ui/framework/LoadingScreen.h"
+#include "game/ui/gameplay/OneStickControlScreen.h"
+#include "game/ui/menu/MainMenuScreen.h"
+#include "game/ui/settings/SettingScreen.h"
+
+namespace game {
+
+void MainMenuScreenSystem::Init() {
+    MainMenuScreen& screen = *_gameUI->MainMenuScreen;
+    screen.GoToLevelButtonClick.Add([this] { OnGoToLevelButtonClick(); });
+    screen.OpenSettingScreenButtonClick.Add([this] { OnOpenSettingScreenButtonClick(); });
+    screen.MissionsButtonClick.Add([this] { OnMissionsButtonClick(); });
+}
+
+void MainMenuScreenSystem::OnGoToLevelButtonClick() {
+    _gameUI->LoadingScreen->GetObject().SetActive(true);
+    _audioService->Play(Sounds::UiClickSound);
+    _world->NewEntity().Get<SpawnLevelRequest>();
+    _gameUI->MainMenuScreen->SetShowState(false);
+    _gameUI->OneStickControlScreen->SetShowState(true);
+}
+
+void MainMenuScreenSystem::OnOpenSettingScreenButtonClick() {
+    _gameUI->SettingScreen->SetShowState(true);
+    _audioService->Play(Sounds::UiClickSound);
+}
+
+void MainMenuScreenSystem::OnMissionsButtonClick() {
+    _audioService->Play(Sounds::UiClickSound);
+}
+
+}  // namespace game

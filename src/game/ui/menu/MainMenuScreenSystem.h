@@ -1,0 +1,25 @@
+#pragma once
+// The main menu's system: play builds the level behind the loading cover and hands over to the joystick,
+// the settings button opens the settings, the missions button clicks.
+
+#include "engine/ecs/Ecs.h"
+#include "game/services/AudioService.h"
+#include "game/ui/framework/GameUI.h"
+
+namespace game {
+
+class MainMenuScreenSystem : public engine::ecs::IInitSystem {
+public:
+    void Init() override;
+
+private:
+    void OnGoToLevelButtonClick();
+    void OnOpenSettingScreenButtonClick();
+    void OnMissionsButtonClick();
+
+    engine::ecs::Inject<engine::ecs::World> _world;
+    engine::ecs::Inject<GameUI> _gameUI;
+    engine::ecs::Inject<AudioService> _audioService;
+};
+
+}  // namespace game
