@@ -3,8 +3,9 @@
 // atlas work without GL; whoever draws uploads FontAtlas::Pixels() into a texture when Version() changed.
 //
 // Rich text: <color=#RRGGBB>, <color=#RRGGBBAA> or <color=red> (white, black, red, green, blue, yellow,
-// orange, purple, grey/gray, cyan, magenta) ... </color>, <b> ... </b>, <size=N> or <size=N%> ... </size>,
-// <sprite=N> (an inline square as tall as the text) and \n for new lines. Tags nest; an unclosed tag lasts to
+// orange, purple, grey/gray, cyan, magenta) ... </color>, <b> ... </b>, <size=N> (in the box's units) or
+// <size=N%> (of the enclosing size) ... </size>, <sprite=N> (an inline square as tall as the text) and \n for
+// new lines. Tags nest; an unclosed tag lasts to
 // the end; a closing tag without its opening, an unknown tag or a broken one is shown as written.
 //
 // The atlas is a signed distance field: alpha 128 on a glyph's outline, rising inside, falling outside, so
@@ -48,7 +49,9 @@ struct TextQuad {
     engine::Rect Box;  // X, Y (top-left), Width, Height
     engine::Rect UV;   // in FontAtlas::Pixels(), 0..1, (X, Y) = top-left
     Color Tint;
-    int Sprite = -1;  // >= 0: an inline <sprite=N>; Box is where it goes, UV unused; the caller draws it
+    // >= 0: an inline <sprite=N>; Box is where it goes, UV unused; the caller draws it. Its Tint is white
+    // with the label's alpha: sprites keep their own colours.
+    int Sprite = -1;
 };
 
 /// The result of a layout: quads in reading order and what the text measured.
