@@ -1,0 +1,93 @@
+// The whole game's frame on the main menu at 540×960 offscreen (llvmpipe without a GPU): the real scene and
+// content, every system group, the camera brain, audio on the null device, the renderer and the screens.
+//
+//     bench_menu [--screenshot=path.png] [benchmark flags]
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Storage.h"
+#include "engine/platform/WindowedLoop.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Render.h"
+#include "game/GameBoot.h"
+
+namespace {
+
+std::string g_screenshot;
+
+void BM_MenuFrame(benchmark::State& state) {
+    auto folder = std::filesystem::temp_directory_path() / "spadework-bench-menu";
+    std::filesystem::remove_all(folder);
+    engine::Storage::SetDataFolder(folder.string());
+    engine::Engine engine;
+    engine.LoadContent();
+    game::StartGame(engine);
+    engine::WindowOptions options;
+    options.Offscreen = true;
+    std::string error;
+    auto session = engine::WindowSession::Open(engine, options, &error);
+    if (!session) {
+        state.SkipWithError(("no offscreen GL ES context: " + error).c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) {  // uploads, the menu's show animation, the camera settling
+        engine.Frame(1.0 / 60.0);
+    }
+    glFinish();
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.Frame(1.0 / 60.0);
+        glFinish();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&times](double q) {
+        return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))];
+    };
+    const engine::FrameStats& s = session->GetRenderer().Stats();
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["draw_calls"] = s.DrawCalls;
+    state.counters["triangles"] = static_cast<double>(s.Triangles);
+    state.counters["render_cpu_ms"] = s.CpuMilliseconds;
+    if (!g_screenshot.empty()) {
+        session->GetRenderer().SaveScreenshot(g_screenshot);
+    }
+    session.reset();
+    engine.NotifyQuit();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+            g_screenshot = argv[i] + 13;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

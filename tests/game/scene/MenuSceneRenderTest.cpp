@@ -1,0 +1,101 @@
+// The menu scene as a player sees it: rendered offscreen, the picture must show what the scene holds where
+// the camera puts it, not a flat colour.
+
+#include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
+
+#include <set>
+#include <string>
+
+#include "engine/platform/WindowedLoop.h"
+#include "engine/render/Render.h"
+#include "game/flow/GameBootFixture.h"
+
+namespace game {
+namespace {
+
+class MenuSceneRender : public GameBootFixture {
+protected:
+    void SetUp() override {
+        GameBootFixture::SetUp();
+        engine::WindowOptions options;
+        options.Offscreen = true;
+        std::string error;
+        session = engine::WindowSession::Open(*engine, options, &error);
+        if (!session) {
+            GTEST_SKIP() << "no offscreen GL ES context: " << error;
+        }
+        // The backdrop is what is tested here; the menu's screens lie over it.
+        if (auto* ui = engine->GetScene().Find("GameUI")) {
+            ui->SetActive(false);
+        }
+        Frames(20);
+        frame = session->GetRenderer().ReadFrame();
+        camera = engine->GetScene().Find("MainCamera")->GetComponent<engine::Camera>();
+    }
+    void TearDown() override {
+        session.reset();
+        GameBootFixture::TearDown();
+    }
+
+    /// The picture's colour where the camera shows a world point.
+    glm::u8vec4 At(glm::vec3 world) {
+        glm::vec2 p = camera->WorldToScreenPoint(world, {frame.Width, frame.Height});
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < frame.Width && p.y < frame.Height) << "off screen";
+        return frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    glm::vec3 WorldOf(const std::string& path) {
+        auto* object = engine->GetScene().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return object ? object->GetTransform().Position() : glm::vec3(0.0f);
+    }
+
+    std::unique_ptr<engine::WindowSession> session;
+    engine::Image frame;
+    engine::Camera* camera = nullptr;
+};
+
+bool Greenish(glm::u8vec4 c) {
+    return c.y > c.x + 10 && c.y > c.z + 10;
+}
+bool Earthy(glm::u8vec4 c) {
+    return c.x > c.y && c.y > c.z && c.x > 90;
+}
+
+TEST_F(MenuSceneRender, ShowsTheBackdropWhereTheCameraPutsIt) {
+    ASSERT_FALSE(frame.Empty());
+    EXPECT_EQ(frame.Width, 540);
+    EXPECT_EQ(frame.Height, 960);
+
+    // Sky above the island in the camera's clear colour.
+    glm::u8vec4 sky = frame.At(frame.Width / 2, 8);
+    EXPECT_EQ(sky, engine::ToBytes(camera->ClearColor));
+
+    // The grass of the island's top, the soil of its front side, the chest, a tree's crown.
+    EXPECT_TRUE(Greenish(At({-1.4f, 1.08f, -1.9f}))) << "grass";
+    EXPECT_TRUE(Earthy(At({0.0f, 0.45f, -2.68f}))) << "soil side";
+    EXPECT_TRUE(Earthy(At(WorldOf("LevelPoint/Chest/Body")))) << "chest";
+    EXPECT_TRUE(Greenish(At(WorldOf("LevelPoint/Decor/TreeLeft/Crown")))) << "tree";
+}
+
+TEST_F(MenuSceneRender, IsAPictureNotAFlatColour) {
+    std::set<uint32_t> colours;
+    int notSky = 0;
+    glm::u8vec4 sky = engine::ToBytes(camera->ClearColor);
+    for (int y = 0; y < frame.Height; y += 4) {
+        for (int x = 0; x < frame.Width; x += 4) {
+            glm::u8vec4 c = frame.At(x, y);
+            colours.insert(c.x | c.y << 8 | c.z << 16);
+            notSky += c != sky;
+        }
+    }
+    EXPECT_GT(colours.size(), 200u);
+    // The island fills a good part of a portrait phone's screen.
+    EXPECT_GT(notSky, (frame.Width / 4) * (frame.Height / 4) / 4);
+    auto stats = session->GetRenderer().Stats();
+    EXPECT_GT(stats.DrawCalls, 20);
+}
+
+}  // namespace
+}  // namespace game
