@@ -1,5 +1,6 @@
 #include "game/core/EntryPoint.h"
 
+#include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "game/core/ContactEvents.h"
@@ -17,6 +18,8 @@
 #include "game/data/LoadGameService.h"
 #include "game/data/SceneData.h"
 #include "game/data/SharedData.h"
+#include "game/debug/CheatSystem.h"
+#include "game/debug/DebugScreenSystem.h"
 #include "game/debug/DebugService.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/InitGameSystem.h"
@@ -83,7 +86,8 @@ engine::Routine EntryPoint::ManualStart() {
     // 3. Services, in this order.
     _audioService = std::make_unique<AudioService>(*data);  // 1
     //  2 VibrationService        joins with feedback effects
-    _debugService = std::make_unique<DebugService>();  // 3
+    _debugService =
+        std::make_unique<DebugService>(GetScene()->GetService<engine::console::DebugConsole>());  // 3
     //  4 AnalyticService         joins with analytics
     _poolService = std::make_unique<PoolService>(*data);  // 5
     //  6 SlowMotionService       joins with feedback effects
@@ -112,7 +116,8 @@ engine::Routine EntryPoint::ManualStart() {
     update.Add<SetGameStateSystem>();  //  2
     //  3 TutorialSystem, 4 IdleRewardSystem, 5 VibrationSystem join with their subsystems.
     update.Add<AudioSystem>();  //  6
-    //  7 CheatSystem, 8 DespawnLevelSystem join with their subsystems.
+    update.Add<CheatSystem>();  //  7
+    //  8 DespawnLevelSystem joins with its subsystem.
     update.Add(std::move(timer));          //  9
     update.Add(std::move(spawn));          // 10
     update.Add(std::move(input));          // 11
@@ -135,6 +140,8 @@ engine::Routine EntryPoint::ManualStart() {
     update.Inject(*_audioService);
     // The engine clock gives the timers their scaled time step.
     update.Inject(GetEngine()->Time());
+    // The cheat keys.
+    update.Inject(GetEngine()->GetInput());
 
     // 11, 12.
     update.Init();
@@ -189,7 +196,9 @@ std::unique_ptr<Systems> EntryPoint::TimerSystems() {
 
 std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
     // The screen systems join with the screens.
-    return std::make_unique<Systems>(*_world, "UserInterfaceSystems");
+    auto group = std::make_unique<Systems>(*_world, "UserInterfaceSystems");
+    group->Add<DebugScreenSystem>();  // 6
+    return group;
 }
 
 void EntryPoint::SetTargetFrameRate() {

@@ -8,6 +8,29 @@
 
 namespace game {
 
+DebugService::DebugService(engine::console::DebugConsole* console)
+    : _console(console), _options(std::make_shared<engine::console::OptionsContainer>()) {
+    if (_console) {
+        _console->AddContainer(_options);
+    }
+}
+
+DebugService::~DebugService() {
+    // The options call into systems and data that go with this service.
+    RemoveAllOptionsFromDebugConsole();
+}
+
+void DebugService::AddOptionToDebugConsole(std::string name, std::function<void()> action) {
+    _options->AddOption(std::move(name), "Default", 0, std::move(action));
+}
+
+void DebugService::RemoveAllOptionsFromDebugConsole() {
+    if (_console) {
+        _console->RemoveContainer(*_options);
+        _console = nullptr;
+    }
+}
+
 void DebugService::Log(std::string_view text) const {
     engine::Log::Info(fmt::format("<color=white><b>{}</b></color>", text));
 }

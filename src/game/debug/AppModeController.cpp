@@ -1,0 +1,109 @@
+#include "game/debug/AppModeController.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/Reflection.h"
+#include "engine/ui/Ui.h"
+#include "game/data/SharedData.h"
+#include "game/data/StaticData.h"
+
+namespace game {
+namespace {
+
+// Hint images are a little see-through in the shipped layout and gone in recordings.
+constexpr engine::Color kHintImageColor{1, 1, 1, 0.75f};
+constexpr engine::Color kRecordingImageColor{1, 1, 1, 0};
+// Narrow cameras (close-ups) keep their view in recordings.
+constexpr float kWideCameraFov = 5;
+
+void SetActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
+    for (const auto& object : objects) {
+        if (engine::SceneObject* o = object.Get()) {
+            o->SetActive(active);
+        }
+    }
+}
+
+const bool kRegistered = [] {
+    engine::RegisterComponent<AppModeController>("AppModeController")
+        .Field("AppMode", &AppModeController::AppMode)
+        .Field("Data", &AppModeController::Data)
+        .Field("CreativeCameraChangeValue", &AppModeController::CreativeCameraChangeValue)
+        .Field("Cameras", &AppModeController::Cameras)
+        .Field("NormalFOV", &AppModeController::NormalFOV)
+        .Field("ForRelease", &AppModeController::ForRelease)
+        .Field("ForRecording", &AppModeController::ForRecording)
+        .Field("ForRecordingImages", &AppModeController::ForRecordingImages)
+        .Field("ForDebug", &AppModeController::ForDebug);
+    return true;
+}();
+
+}  // namespace
+
+void AppModeController::Awake() {
+    Apply(BuildMode::EnvironmentAppMode().value_or(AppMode));
+}
+
+void AppModeController::Apply(game::AppMode mode) {
+    if (NormalFOV.size() < Cameras.size()) {
+        engine::Log::Error(
+            "AppModeController: NormalFOV needs an entry for every camera; the cameras without one "
+            "keep their view");
+    }
+    auto colourImages = [this](const engine::Color& colour) {
+        for (const auto& image : ForRecordingImages) {
+            if (engine::ui::Image* i = image.Get()) {
+                i->Color = colour;
+            }
+        }
+    };
+    auto normalFov = [this] {
+        for (size_t i = 0; i < Cameras.size() && i < NormalFOV.size(); ++i) {
+            if (engine::camera::VirtualCamera* camera = Cameras[i].Get()) {
+                camera->FieldOfView = NormalFOV[i];
+            }
+        }
+    };
+    switch (mode) {
+        case game::AppMode::Debug:
+            SetActive(ForRelease, false);
+            SetActive(ForRecording, false);
+            SetActive(ForDebug, true);
+            colourImages(kHintImageColor);
+            normalFov();
+            break;
+        case game::AppMode::Release:
+            SetActive(ForDebug, false);
+            SetActive(ForRecording, false);
+            SetActive(ForRelease, true);
+            colourImages(kHintImageColor);
+            normalFov();
+            // No fixed level in shipped builds.
+            if (Data && Data->StaticData) {
+                Data->StaticData->AlwaysLoadWorldId = -1;
+            }
+            break;
+        case game::AppMode::Creative:
+            SetActive(ForRelease, false);
+            SetActive(ForDebug, false);
+            SetActive(ForRecording, true);
+            colourImages(kRecordingImageColor);
+            for (size_t i = 0; i < Cameras.size() && i < NormalFOV.size(); ++i) {
+                engine::camera::VirtualCamera* camera = Cameras[i].Get();
+                if (camera && camera->FieldOfView > kWideCameraFov) {
+                    camera->FieldOfView = NormalFOV[i] + CreativeCameraChangeValue;
+                }
+            }
+            break;
+    }
+}
+
+void AppModeController::GetNormalFOV() {
+    NormalFOV.resize(Cameras.size());
+    for (size_t i = 0; i < Cameras.size(); ++i) {
+        if (engine::camera::VirtualCamera* camera = Cameras[i].Get()) {
+            NormalFOV[i] = camera->FieldOfView;
+        }
+    }
+}
+
+}  // namespace game
