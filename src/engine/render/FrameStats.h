@@ -19,6 +19,13 @@ struct FrameStats {
     /// Mesh renderers drawn and those skipped because they were outside the view.
     int Objects = 0;
     int Culled = 0;
+    /// Terrain chunks drawn and those skipped outside the view.
+    int TerrainChunks = 0;
+    int TerrainCulled = 0;
+    /// Particles, world labels and world images drawn by the world passes.
+    int Particles = 0;
+    int WorldLabels = 0;
+    int WorldImages = 0;
     int BlobShadows = 0;
     int Outlines = 0;
     int ImageEffects = 0;

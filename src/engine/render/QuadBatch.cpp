@@ -56,6 +56,7 @@ void QuadBatch::Begin(const glm::mat4& projection, glm::ivec2 targetPixels, floa
     _commands.clear();
     _texture = 0;
     _scissor.reset();
+    _additive = false;
     _projection = projection;
     _target = targetPixels;
     _pixelScale = pixelScale;
@@ -87,9 +88,9 @@ QuadBatch::Command& QuadBatch::Current() {
         }
         return !a || (a->X == b->X && a->Y == b->Y && a->Width == b->Width && a->Height == b->Height);
     };
-    if (_commands.empty() || _commands.back().Texture != _texture ||
+    if (_commands.empty() || _commands.back().Texture != _texture || _commands.back().Additive != _additive ||
         !sameScissor(_commands.back().Scissor, _scissor)) {
-        _commands.push_back({_texture, _scissor, _indices.size(), 0});
+        _commands.push_back({_texture, _scissor, _indices.size(), 0, _additive});
     }
     return _commands.back();
 }
@@ -170,7 +171,6 @@ int QuadBatch::End() {
         glDisable(GL_DEPTH_TEST);
     }
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     int calls = 0;
     for (const Command& cmd : _commands) {
         if (cmd.IndexCount == 0) {
@@ -187,6 +187,11 @@ int QuadBatch::End() {
             glScissor(x, y, std::max(w, 0), std::max(h, 0));
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        if (cmd.Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
         glBindTexture(GL_TEXTURE_2D, cmd.Texture ? cmd.Texture : _white);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.IndexCount), GL_UNSIGNED_INT,

@@ -72,6 +72,8 @@ public:
     void SetTextureHandle(unsigned handle);
     /// Clips the following triangles to a rectangle in the projection's units; nothing = no clipping.
     void SetScissor(std::optional<Rect> rect);
+    /// Adds the following triangles' colour onto the target (glows, sparks) instead of blending over it.
+    void SetAdditive(bool additive) { _additive = additive; }
 
     /// A rectangle with a UV rectangle (default the whole texture) and a colour.
     void AddQuad(const Rect& rect, const Color& color, const Rect& uv = {0, 0, 1, 1});
@@ -94,6 +96,7 @@ private:
         std::optional<Rect> Scissor;
         size_t FirstIndex = 0;
         size_t IndexCount = 0;
+        bool Additive = false;
     };
     Command& Current();
 
@@ -102,6 +105,7 @@ private:
     std::vector<Command> _commands;
     unsigned _texture = 0;
     std::optional<Rect> _scissor;
+    bool _additive = false;
     glm::mat4 _projection{1.0f};
     glm::ivec2 _target{0};
     float _pixelScale = 1.0f;

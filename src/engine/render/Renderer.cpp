@@ -14,7 +14,9 @@
 #include "engine/render/Outline.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TerrainRenderer.h"
 #include "engine/render/VertexLayout.h"
+#include "engine/render/WorldPasses.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -71,6 +73,7 @@ struct Renderer::DrawItem {
     glm::vec4 Tint{1.0f};
     bool Transparent = false;
     bool InView = true;
+    bool Terrain = false;  // a terrain chunk: no object, no blob shadow, counted apart
     const Outline* TheOutline = nullptr;
 };
 
@@ -135,6 +138,8 @@ bool Renderer::Start(std::string* error) {
     glGenVertexArrays(1, &_emptyVao);
     SetDefaultAttributes();
     _batch.SetProgram(Program("internal/quad"), BuiltinTexture("white").Handle());
+    _terrainMaterial.Cull = CullMode::Off;
+    WorldPasses::Install(*this);
     gl::CheckErrors("renderer start");
     return true;
 }
@@ -147,6 +152,7 @@ Renderer::~Renderer() {
         _effects[0].Release();
         _effects[1].Release();
         glDeleteVertexArrays(1, &_emptyVao);
+        _worldPasses.clear();
         _programs.clear();
         _builtinTextures.clear();
     }
@@ -172,6 +178,30 @@ int Renderer::AddOverlay(std::string name, int order, std::function<void(Overlay
 
 void Renderer::RemoveOverlay(int id) {
     std::erase_if(_overlays, [id](const OverlayEntry& o) { return o.Id == id; });
+}
+
+int Renderer::AddWorldPass(std::string name, int order, std::function<void(WorldPassContext&)> draw) {
+    int id = _nextWorldPassId++;
+    _worldPasses.push_back({id, std::move(name), order, std::move(draw)});
+    std::stable_sort(_worldPasses.begin(), _worldPasses.end(),
+                     [](const WorldPassEntry& a, const WorldPassEntry& b) { return a.Order < b.Order; });
+    return id;
+}
+
+void Renderer::RemoveWorldPass(int id) {
+    std::erase_if(_worldPasses, [id](const WorldPassEntry& p) { return p.Id == id; });
+}
+
+bool Renderer::ResolveSprite(std::string_view id, SpriteFrame& out) const {
+    if (!_spriteResolver || id.empty()) {
+        return false;
+    }
+    try {
+        return _spriteResolver(id, out) && out.Page != nullptr;
+    } catch (const std::exception& e) {
+        Log::Error("sprite resolver failed for '" + std::string(id) + "': " + e.what());
+        return false;
+    }
 }
 
 const Texture& Renderer::BuiltinTexture(std::string_view name) const {
@@ -363,6 +393,38 @@ void Renderer::Render(Scene& scene) {
             }
             items.push_back(item);
         }
+        // The ground's chunks, already in world space.
+        for (TerrainRenderer* t : scene.FindObjectsOfType<TerrainRenderer>(false)) {
+            if (!t->IsActiveAndEnabled() || !t->Visible) {
+                continue;
+            }
+            const Material* material = t->MaterialAsset.Get() ? t->MaterialAsset.Get() : &_terrainMaterial;
+            ShaderProgram* program = Program(material->Shader());
+            if (!program) {
+                continue;
+            }
+            for (int i = 0; i < t->ChunkCount(); ++i) {
+                Mesh* mesh = const_cast<Mesh*>(t->ChunkMesh(i));
+                if (mesh->TriangleCount() == 0 || !mesh->GetBounds().Valid) {
+                    continue;
+                }
+                DrawItem item;
+                item.Terrain = true;
+                item.TheMesh = mesh;
+                item.TheMaterial = material;
+                item.Program = program;
+                item.WorldBounds = mesh->GetBounds();
+                glm::vec3 centre = item.WorldBounds.Center();
+                item.InView = frustum.SphereVisible(centre, glm::length(item.WorldBounds.Extents()));
+                item.Distance = glm::length(centre - _f.CameraPosition);
+                item.Tint = t->Tint.ToVec4();
+                item.Transparent = material->Blend != BlendMode::Opaque;
+                if (!item.InView) {
+                    ++_stats.TerrainCulled;
+                }
+                items.push_back(item);
+            }
+        }
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -375,6 +437,7 @@ void Renderer::Render(Scene& scene) {
         DrawItems(items, false, true);
         DrawItems(items, true, false);
         DrawOutlines(items);
+        DrawWorldPasses(scene, *camera);
 
         // Image effects, each reading the last picture and writing the next.
         ImageEffectContext ctx;
@@ -449,7 +512,7 @@ void Renderer::DrawItems(std::vector<DrawItem>& all, bool transparent, bool cast
     std::vector<DrawItem*> items;
     for (auto& item : all) {
         // Transparent ones draw in one pass whether they cast or not.
-        bool caster = item.Renderer->BlobShadow && !transparent;
+        bool caster = item.Renderer && item.Renderer->BlobShadow && !transparent;
         if (item.InView && item.Transparent == transparent && caster == casters) {
             items.push_back(&item);
         }
@@ -525,7 +588,7 @@ void Renderer::DrawItems(std::vector<DrawItem>& all, bool transparent, bool cast
         if (count > 0) {
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
             Count(count);
-            ++_stats.Objects;
+            ++(item->Terrain ? _stats.TerrainChunks : _stats.Objects);
         }
     }
     glDepthMask(GL_TRUE);
@@ -539,7 +602,7 @@ void Renderer::DrawBlobShadows(const std::vector<DrawItem>& items) {
     data = MeshData{};
     float reach = std::max(_settings.ShadowFadeHeight, 0.01f);
     for (const DrawItem& item : items) {
-        if (!item.Renderer->BlobShadow) {
+        if (!item.Renderer || !item.Renderer->BlobShadow) {
             continue;
         }
         const Bounds& b = item.WorldBounds;
@@ -616,6 +679,42 @@ void Renderer::DrawBlobShadows(const std::vector<DrawItem>& items) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     _scene.Bind();
+}
+
+void Renderer::DrawWorldPasses(Scene& scene, const Camera& camera) {
+    if (_worldPasses.empty()) {
+        return;
+    }
+    _scene.Bind();
+    const Transform& t = camera.GetTransform();
+    WorldPassContext ctx{*this, scene, _batch, _stats};
+    ctx.View = _f.View;
+    ctx.Projection = _f.Projection;
+    ctx.ViewProjection = _f.ViewProjection;
+    ctx.CameraPosition = _f.CameraPosition;
+    ctx.CameraRight = t.Right();
+    ctx.CameraUp = t.Up();
+    ctx.CameraForward = t.Forward();
+    ctx.TargetPixels = _drawable;
+    ctx.DepthTexture = _scene.DepthTexture();
+    ctx.Time = _f.Time;
+    for (auto& pass : _worldPasses) {
+        _batch.Begin(_f.ViewProjection, _drawable, 1.0f, true);
+        try {
+            pass.Draw(ctx);
+        } catch (const std::exception& e) {
+            Log::Error("world pass '" + pass.Name + "' failed: " + e.what());
+        }
+        _stats.DrawCalls += _batch.End();
+        // A pass may have drawn with programs and states of its own.
+        _scene.Bind();
+        _boundProgram = nullptr;
+        _boundMaterial = nullptr;
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::DrawFullScreenTriangle() {

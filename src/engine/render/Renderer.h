@@ -1,8 +1,9 @@
 #pragma once
 // The renderer: draws a scene with its highest-priority camera into offscreen textures (colour and a depth
 // texture that image effects may read), adds blob shadows (soft discs on the ground found through the depth),
-// outlines, the camera's image effects and the screen overlays (UI), then presents the picture to the window.
-// It only reads the scene.
+// outlines, terrain chunks, the world passes (particles, world-space labels and images: drawn over the opaque
+// scene with its depth), the camera's image effects and the screen overlays (UI), then presents the picture
+// to the window. It only reads the scene.
 //
 // It needs a current GL ES 3.0 context; headless runs have none, and nothing in the game may depend on one.
 
@@ -45,6 +46,30 @@ struct OverlayContext {
     double Time = 0;
 };
 
+/// What a world pass draws with: the frame's camera, and a batch begun with its view-projection that tests
+/// against the scene's depth without writing it (End is called after the pass).
+struct WorldPassContext {
+    Renderer& Render;
+    Scene& TheScene;
+    QuadBatch& Batch;
+    FrameStats& Stats;
+    glm::mat4 View{1.0f}, Projection{1.0f}, ViewProjection{1.0f};
+    glm::vec3 CameraPosition{0.0f};
+    glm::vec3 CameraRight{1, 0, 0}, CameraUp{0, 1, 0}, CameraForward{0, 0, 1};
+    glm::ivec2 TargetPixels{0};
+    /// The scene's depth texture (for soft edges); the pass draws into a target that has it attached.
+    unsigned DepthTexture = 0;
+    double Time = 0;
+};
+
+/// Where a sprite lies: its atlas page and UVs (X, Y = top left).
+struct SpriteFrame {
+    const Texture* Page = nullptr;
+    Rect UV{0, 0, 1, 1};
+};
+/// Finds a sprite by id; false when there is no such sprite.
+using SpriteResolver = std::function<bool(std::string_view id, SpriteFrame& out)>;
+
 /// Draws scenes into the window.
 class Renderer {
 public:
@@ -70,6 +95,16 @@ public:
     int AddOverlay(std::string name, int order, std::function<void(OverlayContext&)> draw);
     void RemoveOverlay(int id);
 
+    /// Adds a pass drawn after the opaque scene and before the image effects, lower order first; returns
+    /// its id. The built-in passes draw particles (order 100), world images (200) and world labels (300).
+    int AddWorldPass(std::string name, int order, std::function<void(WorldPassContext&)> draw);
+    void RemoveWorldPass(int id);
+
+    /// Sets how world images and inline label sprites find their pictures (the UI's sprite library sets it).
+    void SetSpriteResolver(SpriteResolver resolver) { _spriteResolver = std::move(resolver); }
+    /// The sprite of an id through the resolver; false when there is no resolver or no such sprite.
+    bool ResolveSprite(std::string_view id, SpriteFrame& out) const;
+
     /// Draws a full-screen pass of `material` (a full-screen shader, "copy" when null) reading `source`
     /// into `destination`; effects call it from Render.
     void Blit(const RenderTexture& source, RenderTarget& destination, const Material* material = nullptr,
@@ -90,6 +125,8 @@ public:
     const Texture& BuiltinTexture(std::string_view name) const;
     /// The material of renderers that name none: white toon.
     const Material& DefaultMaterial() const { return _defaultMaterial; }
+    /// The material of terrain renderers that name none: the terrain shader, both sides drawn.
+    const Material& DefaultTerrainMaterial() const { return _terrainMaterial; }
     /// The compiled program of a registered shader (compiled on first use), or null when it does not compile.
     ShaderProgram* Program(std::string_view shaderName);
 
@@ -101,6 +138,12 @@ private:
         int Order;
         std::function<void(OverlayContext&)> Draw;
     };
+    struct WorldPassEntry {
+        int Id;
+        std::string Name;
+        int Order;
+        std::function<void(WorldPassContext&)> Draw;
+    };
 
     Renderer() = default;
     bool Start(std::string* error);
@@ -111,6 +154,7 @@ private:
     void DrawItems(std::vector<DrawItem>& items, bool transparent, bool casters);
     void DrawBlobShadows(const std::vector<DrawItem>& items);
     void DrawOutlines(const std::vector<DrawItem>& items);
+    void DrawWorldPasses(Scene& scene, const Camera& camera);
     void DrawFullScreenTriangle();
     void Count(int indexCount);
 
@@ -128,10 +172,14 @@ private:
     std::unordered_map<const ShaderSource*, std::unique_ptr<ShaderProgram>> _programs;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> _builtinTextures;
     Material _defaultMaterial;
+    Material _terrainMaterial{"terrain"};
     Mesh _blobMesh{MeshUsage::Dynamic};
     QuadBatch _batch;
     std::vector<OverlayEntry> _overlays;
     int _nextOverlayId = 1;
+    std::vector<WorldPassEntry> _worldPasses;
+    int _nextWorldPassId = 1;
+    SpriteResolver _spriteResolver;
 
     RenderSettings _settings;
     FrameStats _stats;

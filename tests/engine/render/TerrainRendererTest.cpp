@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "OffscreenRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/terrain/Terrain.h"
+
+namespace engine {
+namespace {
+
+using terrain::ActionType;
+using terrain::BrushShape;
+using terrain::Modification;
+using terrain::Terrain;
+using terrain::TerrainKitRuntime;
+
+// An engine with a terrain kit and an 8 × 8 m patch of ground 2 m deep in chunks of 8 voxels, drawn by a
+// terrain renderer on the same object.
+struct TerrainScene {
+    Engine engine;
+    TerrainKitRuntime* kit = nullptr;
+    Terrain* ground = nullptr;
+    TerrainRenderer* drawer = nullptr;
+
+    TerrainScene() {
+        Scene& scene = engine.GetScene();
+        kit = &scene.CreateObject("TerrainKit").AddComponent<TerrainKitRuntime>();
+        SceneObject& object = scene.CreateObject("Ground");
+        ground = &object.AddComponent<Terrain>();
+        ground->ExtentX = ground->ExtentZ = 8;
+        ground->Depth = 4;
+        ground->VoxelSize = 0.25f;
+        ground->SurfaceHeight = 2;
+        ground->ChunkSize = 8;
+        drawer = &object.AddComponent<TerrainRenderer>();
+    }
+    void Frame() { engine.Frame(1.0 / 60.0); }
+    std::vector<uint64_t> MeshVersions() const {
+        std::vector<uint64_t> v;
+        for (int i = 0; i < drawer->ChunkCount(); ++i) {
+            v.push_back(drawer->ChunkMesh(i)->Version());
+        }
+        return v;
+    }
+    std::vector<uint32_t> VoxelVersions() const {
+        std::vector<uint32_t> v;
+        for (int i = 0; i < ground->Voxels()->ChunkCount(); ++i) {
+            v.push_back(ground->Voxels()->Mesh(i).Version);
+        }
+        return v;
+    }
+    Modification Dig(glm::vec3 point, float size) const {
+        Modification m;
+        m.Point = point;
+        m.Size = size;
+        m.Brush = BrushShape::Sphere;
+        m.Action = ActionType::Dig;
+        return m;
+    }
+};
+
+TEST(TerrainRendererSync, FollowsTheChunksTheTerrainRemeshes) {
+    TerrainScene s;
+    s.Frame();
+    EXPECT_EQ(s.drawer->ChunkCount(), 0) << "nothing to draw before set-up";
+
+    s.kit->SetupTerrain(*s.ground);
+    s.Frame();
+    int chunks = s.ground->Voxels()->ChunkCount();
+    ASSERT_GT(chunks, 4);
+    ASSERT_EQ(s.drawer->ChunkCount(), chunks);
+    EXPECT_EQ(s.drawer->UploadCount(), static_cast<uint64_t>(chunks)) << "every chunk on first sight";
+    for (int i = 0; i < chunks; ++i) {
+        const terrain::ChunkMesh& source = s.ground->Voxels()->Mesh(i);
+        const MeshData& copy = s.drawer->ChunkMesh(i)->Data();
+        EXPECT_EQ(copy.Positions.size(), source.Positions.size()) << i;
+        EXPECT_EQ(copy.Weights.size(), source.Weights.size()) << i;
+        EXPECT_EQ(copy.Indices, source.Indices) << i;
+    }
+
+    s.Frame();
+    EXPECT_EQ(s.drawer->UploadCount(), static_cast<uint64_t>(chunks)) << "an unchanged ground copies nothing";
+
+    // A carve re-uploads exactly the chunks it remeshed.
+    std::vector<uint64_t> meshesBefore = s.MeshVersions();
+    std::vector<uint32_t> voxelsBefore = s.VoxelVersions();
+    ASSERT_TRUE(s.kit->ModifyImmediate(s.ground, s.Dig({2.0f, 2.0f, 2.0f}, 0.6f)));
+    s.Frame();
+    std::vector<uint64_t> meshesAfter = s.MeshVersions();
+    std::vector<uint32_t> voxelsAfter = s.VoxelVersions();
+    int remeshed = 0;
+    for (int i = 0; i < chunks; ++i) {
+        bool terrainChanged = voxelsAfter[i] != voxelsBefore[i];
+        bool uploaded = meshesAfter[i] != meshesBefore[i];
+        EXPECT_EQ(uploaded, terrainChanged) << "chunk " << i;
+        EXPECT_LE(meshesAfter[i] - meshesBefore[i], 1u) << "chunk " << i << " copied once";
+        remeshed += terrainChanged ? 1 : 0;
+    }
+    EXPECT_GT(remeshed, 0);
+    EXPECT_LT(remeshed, chunks) << "a small hole stays within a few chunks";
+    EXPECT_EQ(s.drawer->UploadCount(), static_cast<uint64_t>(chunks + remeshed));
+
+    // Set up again: everything once more.
+    uint64_t before = s.drawer->UploadCount();
+    s.kit->SetupTerrain(*s.ground);
+    s.Frame();
+    EXPECT_EQ(s.drawer->UploadCount(), before + static_cast<uint64_t>(chunks));
+}
+
+TEST(TerrainRendererSync, BufferedStrokeShowsInTheFrameItIsCarved) {
+    TerrainScene s;
+    s.kit->SetupTerrain(*s.ground);
+    s.Frame();
+    uint64_t before = s.drawer->UploadCount();
+    ASSERT_NE(s.kit->ModifyBuffered(s.ground, s.Dig({6.0f, 2.0f, 6.0f}, 0.8f)), 0u);
+    s.Frame();  // the kit carves in its late update; the copy follows after it
+    EXPECT_GT(s.drawer->UploadCount(), before);
+    for (int i = 0; i < s.drawer->ChunkCount(); ++i) {
+        EXPECT_EQ(s.drawer->ChunkMesh(i)->Data().Indices, s.ground->Voxels()->Mesh(i).Indices) << i;
+    }
+}
+
+TEST(TerrainRendererSync, SecondRendererOnADifferentObjectSeesNothing) {
+    TerrainScene s;
+    TerrainRenderer& stray = s.engine.GetScene().CreateObject("Stray").AddComponent<TerrainRenderer>();
+    s.kit->SetupTerrain(*s.ground);
+    s.Frame();
+    EXPECT_EQ(stray.ChunkCount(), 0);
+    EXPECT_EQ(stray.ChunkMesh(0), nullptr);
+}
+
+class TerrainDrawTest : public testing::OffscreenRenderTest {};
+
+TEST_F(TerrainDrawTest, PatchDrawsShadedGroundAndCountsItsChunks) {
+    TerrainScene s;
+    s.kit->SetupTerrain(*s.ground);
+    s.kit->ModifyImmediate(s.ground, s.Dig({4.0f, 2.0f, 4.0f}, 1.5f));
+    s.Frame();
+    Color clear = Color::FromHex(0x203040);
+    SceneObject& cam = s.engine.GetScene().CreateObject("Camera");
+    cam.GetTransform().SetPosition({4.0f, 9.0f, -1.5f});
+    cam.GetTransform().LookAt({4.0f, 1.5f, 4.0f});
+    Camera& camera = cam.AddComponent<Camera>();
+    camera.ClearColor = clear;
+    renderer->Render(s.engine.GetScene());
+    Image frame = renderer->ReadFrame();
+    const FrameStats& stats = renderer->Stats();
+    EXPECT_GT(stats.TerrainChunks, 0);
+    EXPECT_EQ(stats.Objects, 0) << "chunks are not counted as objects";
+    EXPECT_GT(stats.Triangles, 1000);
+
+    int ground = 0;
+    std::set<int> shades;
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            glm::ivec4 p = Pixel(frame, x, y);
+            if (!Near(p, Bytes(clear), 3)) {
+                ++ground;
+                shades.insert(Luma(p) / 8);
+            }
+        }
+    }
+    int samples = (kWidth / 2) * (kHeight / 2);
+    EXPECT_GT(ground, samples / 3) << "the ground fills much of the view";
+    EXPECT_GE(shades.size(), 5u) << "lit ground, hole walls and texture are not one flat colour";
+
+    // Hidden or out of view: nothing drawn.
+    s.drawer->Visible = false;
+    renderer->Render(s.engine.GetScene());
+    EXPECT_EQ(renderer->Stats().TerrainChunks, 0);
+    s.drawer->Visible = true;
+    cam.GetTransform().SetPosition({4.0f, 9.0f, -40.0f});
+    cam.GetTransform().LookAt({4.0f, 9.0f, -80.0f});
+    renderer->Render(s.engine.GetScene());
+    EXPECT_EQ(renderer->Stats().TerrainChunks, 0);
+    EXPECT_GT(renderer->Stats().TerrainCulled, 0);
+}
+
+}  // namespace
+}  // namespace engine
