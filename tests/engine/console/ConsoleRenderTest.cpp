@@ -45,14 +45,15 @@ protected:
     Json Get() { return *engine.GetAutomation().Execute("get console"); }
     // The centre of the option's button on screen, from `get console`.
     glm::vec2 ButtonCentre(const std::string& name) {
-        for (const auto& o : Get()["options"]) {
+        const Json answer = Get();
+        for (const auto& o : answer["options"]) {
             if (o["name"] == name && o.contains("button")) {
                 const Json& b = o["button"];
                 return {b["x"].get<float>() + b["width"].get<float>() / 2,
                         b["y"].get<float>() + b["height"].get<float>() / 2};
             }
         }
-        ADD_FAILURE() << "no button for " << name << ": " << Get().dump();
+        ADD_FAILURE() << "no button for " << name << ": " << answer.dump();
         return {0, 0};
     }
     // Share of the sampled pixels of a window-pixel rectangle that differ from the clear colour.
@@ -132,6 +133,29 @@ TEST_F(ConsoleRenderTest, ATapOnAnOptionButtonRunsItAndThePanelHoldsThePointer) 
     Frames(2);
     EXPECT_FALSE(input.PointerBlocked());
     EXPECT_EQ(runs, 2);
+}
+
+TEST_F(ConsoleRenderTest, AFingerDraggingOverALongListScrollsItWithoutPressing) {
+    int dragged = 0;
+    options->AddOption("Dragged", "Cheats", 1, [&] { ++dragged; });
+    for (int i = 0; i < 20; ++i) {
+        options->AddOption("Filler " + std::to_string(i), "Zeta", i, [] {});
+    }
+    console->SetOpen(true);
+    Frames(3);
+    glm::vec2 start = ButtonCentre("Dragged");
+    float fillerBefore = ButtonCentre("Filler 3").y;
+    Input& input = engine.GetInput();
+    input.InjectPointer(start, true);
+    Frames(1);
+    for (int step = 1; step <= 2; ++step) {
+        input.InjectPointerMove(start - glm::vec2(0, 50 * step));
+        Frames(1);
+    }
+    input.InjectPointer(start - glm::vec2(0, 100), false);
+    Frames(2);
+    EXPECT_EQ(dragged, 0) << "a drag is not a press";
+    EXPECT_NEAR(ButtonCentre("Filler 3").y, fillerBefore - 100, 2.0f);
 }
 
 TEST_F(ConsoleRenderTest, AThrowingOptionIsLoggedAndThePanelGoesOn) {
