@@ -142,6 +142,4 @@ const Sprite& SpriteLibrary::Add(std::string id, const engine::Image& picture, g
     return Place(std::move(id), picture, border);
 }
 
-void SpriteLibrary::LoadFromAssets(const engine::Assets&) {}
-
 }  // namespace engine::ui

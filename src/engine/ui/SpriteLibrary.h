@@ -63,10 +63,8 @@ public:
     /// The page as a texture (uploaded when first drawn).
     const engine::Texture& PageTexture(int page) const;
 
-    /// Adds (or replaces) a sprite from a picture, e.g. a PNG named by a "Sprite" content document.
+    /// Adds (or replaces) a sprite from a picture (a PNG loaded with engine::Image::Load, say).
     const Sprite& Add(std::string id, const engine::Image& picture, glm::vec4 border = glm::vec4(0.0f));
-    /// Loads the "Sprite" documents of an asset database (a PNG file and optional borders).
-    void LoadFromAssets(const engine::Assets& assets);
 
 private:
     struct Page;

@@ -272,8 +272,8 @@ engine::Image Paint(int width, int height, const std::vector<Part>& parts, const
                 }
                 if (part.Bevel) {
                     // Rims: the part's edge just below (dark) or just above (light) this pixel.
-                    float below = Coverage(-fields[i].At(x, y + darkDy), pixel);
-                    float above = Coverage(-fields[i].At(x, y - lightDy), pixel);
+                    float below = Coverage(fields[i].At(x, y + darkDy), pixel);
+                    float above = Coverage(fields[i].At(x, y - lightDy), pixel);
                     fill = Lerp(fill, Darker(part.Fill), 1.0f - below);
                     fill = Lerp(fill, Lighter(part.Fill), (1.0f - above) * below);
                 }

@@ -1,12 +1,349 @@
 #include "engine/ui/UiDraw.h"
 
+#include <glm/common.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
 #include "engine/render/Texture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 
 namespace engine::ui {
 
+namespace {
+
+// The triangles of one graphic for one texture, in window pixels.
+struct Piece {
+    UiTexture Texture = UiTexture::Sprites;
+    int Page = 0;
+    std::vector<BatchVertex> Vertices;
+    std::vector<uint32_t> Indices;
+    glm::vec2 Lo{1e9f}, Hi{-1e9f};
+
+    void Reset(UiTexture texture, int page) {
+        Texture = texture;
+        Page = page;
+        Vertices.clear();
+        Indices.clear();
+        Lo = glm::vec2(1e9f);
+        Hi = glm::vec2(-1e9f);
+    }
+    bool Empty() const { return Indices.empty(); }
+};
+
+// Maps an element's local coordinates (y up) to window pixels (y down).
+struct Placement {
+    glm::mat4 LocalToWorld{1.0f};
+    float WindowHeight = 0;
+
+    glm::vec3 ToScreen(glm::vec2 local) const {
+        glm::vec4 w = LocalToWorld * glm::vec4(local.x, local.y, 0.0f, 1.0f);
+        return {w.x, WindowHeight - w.y, 0.0f};
+    }
+};
+
+uint32_t AddVertex(Piece& piece, const Placement& at, glm::vec2 local, glm::vec2 uv, uint32_t color) {
+    glm::vec3 p = at.ToScreen(local);
+    piece.Lo = glm::min(piece.Lo, glm::vec2(p));
+    piece.Hi = glm::max(piece.Hi, glm::vec2(p));
+    piece.Vertices.push_back({p, uv, color});
+    return static_cast<uint32_t>(piece.Vertices.size() - 1);
+}
+
+// A rectangle from local (lo, hi) with the UVs of its bottom-left and top-right corners.
+void AddRect(Piece& piece, const Placement& at, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
+             uint32_t color) {
+    if (hi.x <= lo.x || hi.y <= lo.y) {
+        return;
+    }
+    uint32_t a = AddVertex(piece, at, lo, uvLo, color);
+    uint32_t b = AddVertex(piece, at, {lo.x, hi.y}, {uvLo.x, uvHi.y}, color);
+    uint32_t c = AddVertex(piece, at, hi, uvHi, color);
+    uint32_t d = AddVertex(piece, at, {hi.x, lo.y}, {uvHi.x, uvLo.y}, color);
+    piece.Indices.insert(piece.Indices.end(), {a, b, c, a, c, d});
+}
+
+// UV of a point given as fractions of the sprite (x right, y up).
+glm::vec2 SpriteUv(const Sprite& s, glm::vec2 fraction) {
+    return {s.UV.X + s.UV.Width * fraction.x, s.UV.Y + s.UV.Height * (1.0f - fraction.y)};
+}
+
+UiRect Fit(UiRect r, glm::vec2 spriteSize) {
+    if (spriteSize.x <= 0 || spriteSize.y <= 0 || r.Width <= 0 || r.Height <= 0) {
+        return r;
+    }
+    float scale = std::min(r.Width / spriteSize.x, r.Height / spriteSize.y);
+    glm::vec2 size = spriteSize * scale;
+    glm::vec2 c = r.Center();
+    return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+}
+
+void EmitSliced(Piece& piece, const Placement& at, const Sprite& s, UiRect r, uint32_t color) {
+    glm::vec4 b = s.Border;  // left, bottom, right, top in sprite pixels = canvas units
+    float sx = (b.x + b.z > r.Width && b.x + b.z > 0) ? r.Width / (b.x + b.z) : 1.0f;
+    float sy = (b.y + b.w > r.Height && b.y + b.w > 0) ? r.Height / (b.y + b.w) : 1.0f;
+    float xs[4] = {r.X, r.X + b.x * sx, r.X + r.Width - b.z * sx, r.X + r.Width};
+    float ys[4] = {r.Y, r.Y + b.y * sy, r.Y + r.Height - b.w * sy, r.Y + r.Height};
+    float us[4] = {0, b.x / s.Pixels.Width, 1 - b.z / s.Pixels.Width, 1};
+    float vs[4] = {0, b.y / s.Pixels.Height, 1 - b.w / s.Pixels.Height, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            AddRect(piece, at, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, SpriteUv(s, {us[i], vs[j]}),
+                    SpriteUv(s, {us[i + 1], vs[j + 1]}), color);
+        }
+    }
+}
+
+void EmitRadial(Piece& piece, const Placement& at, const Sprite& s, UiRect r, const Image& image,
+                uint32_t color) {
+    constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+    float amount = std::clamp(image.FillAmount, 0.0f, 1.0f);
+    if (amount <= 0 || r.Width <= 0 || r.Height <= 0) {
+        return;
+    }
+    glm::vec2 c = r.Center();
+    glm::vec2 half = r.Size() * 0.5f;
+    static constexpr float kOriginAngle[4] = {-0.25f, 0.0f, 0.25f, 0.5f};  // bottom, right, top, left
+    float start = kOriginAngle[std::clamp(image.FillOrigin, 0, 3)] * kTau;
+    float dir = image.FillClockwise ? -1.0f : 1.0f;
+    float sweep = amount * kTau;
+    std::vector<float> steps{0.0f};
+    float corner = std::atan2(half.y, half.x);
+    for (float a :
+         {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner, kTau - corner}) {
+        float delta = std::fmod((a - start) * dir + 2 * kTau, kTau);
+        if (delta > 0 && delta < sweep) {
+            steps.push_back(delta);
+        }
+    }
+    std::sort(steps.begin(), steps.end());
+    steps.push_back(sweep);
+    auto boundary = [&](float delta) {
+        float a = start + dir * delta;
+        glm::vec2 d(std::cos(a), std::sin(a));
+        float t = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f,
+                           std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f);
+        return c + d * t;
+    };
+    auto uv = [&](glm::vec2 p) { return SpriteUv(s, {(p.x - r.X) / r.Width, (p.y - r.Y) / r.Height}); };
+    uint32_t centre = AddVertex(piece, at, c, uv(c), color);
+    uint32_t previous = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        glm::vec2 p = boundary(steps[i]);
+        uint32_t v = AddVertex(piece, at, p, uv(p), color);
+        if (i > 0) {
+            piece.Indices.insert(piece.Indices.end(), {centre, previous, v});
+        }
+        previous = v;
+    }
+}
+
+void EmitImage(Piece& piece, const Placement& at, const Image& image, const Sprite& s, UiRect r,
+               uint32_t color) {
+    bool sliced = image.Type == ImageType::Sliced && s.IsSliced();
+    if (image.PreserveAspect && !sliced) {
+        r = Fit(r, s.Size());
+    }
+    if (sliced) {
+        EmitSliced(piece, at, s, r, color);
+        return;
+    }
+    if (image.Type != ImageType::Filled) {
+        AddRect(piece, at, r.Min(), r.Max(), SpriteUv(s, {0, 0}), SpriteUv(s, {1, 1}), color);
+        return;
+    }
+    float f = std::clamp(image.FillAmount, 0.0f, 1.0f);
+    switch (image.FillMethod) {
+        case FillMethod::Horizontal: {
+            float from = image.FillOrigin == 1 ? 1.0f - f : 0.0f;
+            float to = image.FillOrigin == 1 ? 1.0f : f;
+            AddRect(piece, at, {r.X + r.Width * from, r.Y}, {r.X + r.Width * to, r.Y + r.Height},
+                    SpriteUv(s, {from, 0}), SpriteUv(s, {to, 1}), color);
+            break;
+        }
+        case FillMethod::Vertical: {
+            float from = image.FillOrigin == 1 ? 1.0f - f : 0.0f;
+            float to = image.FillOrigin == 1 ? 1.0f : f;
+            AddRect(piece, at, {r.X, r.Y + r.Height * from}, {r.X + r.Width, r.Y + r.Height * to},
+                    SpriteUv(s, {0, from}), SpriteUv(s, {1, to}), color);
+            break;
+        }
+        case FillMethod::Radial360:
+            EmitRadial(piece, at, s, r, image, color);
+            break;
+    }
+}
+
+text::HorizontalAlign HorizontalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft:
+        case TextAlignment::MiddleLeft:
+        case TextAlignment::LowerLeft:
+            return text::HorizontalAlign::Left;
+        case TextAlignment::UpperRight:
+        case TextAlignment::MiddleRight:
+        case TextAlignment::LowerRight:
+            return text::HorizontalAlign::Right;
+        default:
+            return text::HorizontalAlign::Center;
+    }
+}
+
+text::VerticalAlign VerticalOf(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::UpperLeft:
+        case TextAlignment::UpperCenter:
+        case TextAlignment::UpperRight:
+            return text::VerticalAlign::Top;
+        case TextAlignment::LowerLeft:
+        case TextAlignment::LowerCenter:
+        case TextAlignment::LowerRight:
+            return text::VerticalAlign::Bottom;
+        default:
+            return text::VerticalAlign::Middle;
+    }
+}
+
+struct CachedLayout {
+    std::string Text;
+    text::TextSettings Settings;
+    uint64_t Generation = 0;
+    text::TextLayout Layout;
+    uint64_t SeenFrame = 0;
+};
+
+bool SameSettings(const text::TextSettings& a, const text::TextSettings& b) {
+    return a.FontSize == b.FontSize && a.BaseColor == b.BaseColor && a.Style == b.Style &&
+           a.Horizontal == b.Horizontal && a.Vertical == b.Vertical && a.Wrap == b.Wrap &&
+           a.LineSpacing == b.LineSpacing && a.Box == b.Box && a.ShrinkToFit == b.ShrinkToFit;
+}
+
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
 struct UiDrawBuilder::State {
     engine::Texture Glyphs;
+    uint64_t GlyphVersion = ~0ull;
+    bool GlyphsMade = false;
+    std::unordered_map<const Label*, CachedLayout> Layouts;
+    uint64_t Frame = 0;
+    std::vector<Piece> Runs;
+    Piece Scratch, ScratchSprites;
+
+    const text::TextLayout& LayoutOf(const Label& label, UiRect r) {
+        text::TextSettings ts;
+        ts.FontSize = label.FontSize;
+        ts.BaseColor = {label.Color.r, label.Color.g, label.Color.b, 1.0f};
+        ts.Style = label.Bold ? text::FontStyle::Bold : text::FontStyle::Regular;
+        ts.Horizontal = HorizontalOf(label.Alignment);
+        ts.Vertical = VerticalOf(label.Alignment);
+        ts.Wrap = label.Wrap;
+        ts.LineSpacing = label.LineSpacing;
+        ts.Box = r.Size();
+        ts.ShrinkToFit = label.AutoSize;
+        text::FontAtlas& atlas = text::FontAtlas::Shared();
+        CachedLayout& c = Layouts[&label];
+        c.SeenFrame = Frame;
+        if (c.Text != label.Text || !SameSettings(c.Settings, ts) || c.Generation != atlas.Generation() ||
+            c.Layout.Lines == 0) {
+            c.Text = label.Text;
+            c.Settings = ts;
+            c.Layout = atlas.Layout(label.Text, ts);
+            c.Generation = atlas.Generation();
+        }
+        return c.Layout;
+    }
+
+    // Appends a piece to the latest run of its texture that nothing drawn since overlaps, or to a new run.
+    void Place(Piece& piece) {
+        if (piece.Empty()) {
+            return;
+        }
+        Piece* target = nullptr;
+        for (size_t k = Runs.size(); k-- > 0;) {
+            Piece& run = Runs[k];
+            if (run.Texture == piece.Texture && run.Page == piece.Page) {
+                target = &run;
+                break;
+            }
+            bool overlaps = run.Lo.x < piece.Hi.x && piece.Lo.x < run.Hi.x && run.Lo.y < piece.Hi.y &&
+                            piece.Lo.y < run.Hi.y;
+            if (overlaps) {
+                break;
+            }
+        }
+        if (!target) {
+            Runs.emplace_back();
+            target = &Runs.back();
+            target->Reset(piece.Texture, piece.Page);
+        }
+        uint32_t base = static_cast<uint32_t>(target->Vertices.size());
+        target->Vertices.insert(target->Vertices.end(), piece.Vertices.begin(), piece.Vertices.end());
+        for (uint32_t i : piece.Indices) {
+            target->Indices.push_back(base + i);
+        }
+        target->Lo = glm::min(target->Lo, piece.Lo);
+        target->Hi = glm::max(target->Hi, piece.Hi);
+    }
+
+    void EmitLabel(const Label& label, const Placement& at, UiRect r, SpriteLibrary& sprites) {
+        if (label.Text.empty()) {
+            return;
+        }
+        const text::TextLayout& layout = LayoutOf(label, r);
+        Color effective = label.EffectiveColor();
+        Color tint = label.Tint();
+        Color multiply{tint.r, tint.g, tint.b, effective.a};
+        float top = r.Y + r.Height;
+        Scratch.Reset(UiTexture::Glyphs, 0);
+        ScratchSprites.Reset(UiTexture::Sprites, 0);
+        auto glyphs = [&](glm::vec2 offset, const Color* fixed) {
+            for (const auto& q : layout.Quads) {
+                if (q.Sprite >= 0) {
+                    continue;
+                }
+                glm::vec2 lo{r.X + q.Box.X + offset.x, top - q.Box.Y - q.Box.Height + offset.y};
+                glm::vec2 hi{lo.x + q.Box.Width, lo.y + q.Box.Height};
+                Color c = fixed ? Color{fixed->r, fixed->g, fixed->b, fixed->a * q.Tint.a * effective.a}
+                                : Multiply(q.Tint, multiply);
+                AddRect(Scratch, at, lo, hi, {q.UV.X, q.UV.Y + q.UV.Height}, {q.UV.X + q.UV.Width, q.UV.Y},
+                        PackColor(c));
+            }
+        };
+        if (label.OutlineColor.a > 0 && label.OutlineWidth > 0) {
+            for (int i = 0; i < 8; ++i) {
+                float a = static_cast<float>(i) * std::numbers::pi_v<float> / 4.0f;
+                glyphs(glm::vec2(std::cos(a), std::sin(a)) * label.OutlineWidth, &label.OutlineColor);
+            }
+        }
+        glyphs(glm::vec2(0.0f), nullptr);
+        for (const auto& q : layout.Quads) {
+            if (q.Sprite < 0) {
+                continue;
+            }
+            const Sprite& s = sprites.Inline(q.Sprite);
+            if (!ScratchSprites.Empty() && ScratchSprites.Page != s.Page) {
+                Place(ScratchSprites);
+                ScratchSprites.Reset(UiTexture::Sprites, s.Page);
+            }
+            ScratchSprites.Page = s.Page;
+            glm::vec2 lo{r.X + q.Box.X, top - q.Box.Y - q.Box.Height};
+            glm::vec2 hi{lo.x + q.Box.Width, lo.y + q.Box.Height};
+            AddRect(ScratchSprites, at, lo, hi, SpriteUv(s, {0, 0}), SpriteUv(s, {1, 1}),
+                    PackColor({1, 1, 1, effective.a}));
+        }
+        Place(Scratch);
+        Place(ScratchSprites);
+    }
 };
 
 UiDrawBuilder::UiDrawBuilder() : _state(std::make_unique<State>()) {}
@@ -14,12 +351,69 @@ UiDrawBuilder::~UiDrawBuilder() = default;
 UiDrawBuilder::UiDrawBuilder(UiDrawBuilder&&) noexcept = default;
 UiDrawBuilder& UiDrawBuilder::operator=(UiDrawBuilder&&) noexcept = default;
 
-void UiDrawBuilder::Build(const std::vector<SceneObject*>&, SpriteLibrary&, glm::vec2, UiDrawList& out) {
+void UiDrawBuilder::Build(const std::vector<SceneObject*>& order, SpriteLibrary& sprites, glm::vec2 window,
+                          UiDrawList& out) {
+    State& st = *_state;
+    ++st.Frame;
+    st.Runs.clear();
     out.Clear();
+    for (SceneObject* object : order) {
+        auto graphics = object->GetComponents<Graphic>();
+        if (graphics.empty()) {
+            continue;
+        }
+        UiRect r = ElementRect(*object);
+        Placement at{object->GetTransform().LocalToWorldMatrix(), window.y};
+        for (Graphic* g : graphics) {
+            if (!g->IsVisible()) {
+                continue;
+            }
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                const Sprite& s = image->Sprite.empty() ? sprites.White() : sprites.Get(image->Sprite);
+                st.Scratch.Reset(UiTexture::Sprites, s.Page);
+                EmitImage(st.Scratch, at, *image, s, r, PackColor(image->EffectiveColor()));
+                st.Place(st.Scratch);
+            } else if (auto* label = dynamic_cast<Label*>(g)) {
+                st.EmitLabel(*label, at, r, sprites);
+            }
+        }
+    }
+    std::erase_if(st.Layouts, [&st](const auto& entry) { return entry.second.SeenFrame != st.Frame; });
+    for (const Piece& run : st.Runs) {
+        UiDrawList::Run r;
+        r.Texture = run.Texture;
+        r.Page = run.Page;
+        r.FirstVertex = out.Vertices.size();
+        r.VertexCount = run.Vertices.size();
+        r.FirstIndex = out.Indices.size();
+        r.IndexCount = run.Indices.size();
+        out.Vertices.insert(out.Vertices.end(), run.Vertices.begin(), run.Vertices.end());
+        out.Indices.insert(out.Indices.end(), run.Indices.begin(), run.Indices.end());
+        out.Runs.push_back(r);
+    }
 }
 
 const Texture* UiDrawBuilder::GlyphTexture() {
-    return &_state->Glyphs;
+    State& st = *_state;
+    text::FontAtlas& atlas = text::FontAtlas::Shared();
+    if (!st.GlyphsMade || atlas.Version() != st.GlyphVersion) {
+        // The atlas holds distances; the overlay's shader reads coverage, so convert at a typical UI scale.
+        const engine::Image& field = atlas.Pixels();
+        engine::Image coverage(field.Width, field.Height, {1, 1, 1, 0});
+        uint8_t table[256];
+        for (int a = 0; a < 256; ++a) {
+            table[a] = static_cast<uint8_t>(
+                std::clamp(text::CoverageFromAtlas(static_cast<uint8_t>(a), 0.5f), 0.0f, 1.0f) * 255.0f +
+                0.5f);
+        }
+        for (size_t i = 3; i < field.Pixels.size(); i += 4) {
+            coverage.Pixels[i] = table[field.Pixels[i]];
+        }
+        st.Glyphs.SetImage(std::move(coverage), {TextureWrap::Clamp, TextureFilter::Linear, false});
+        st.GlyphVersion = atlas.Version();
+        st.GlyphsMade = true;
+    }
+    return &st.Glyphs;
 }
 
 }  // namespace engine::ui

@@ -41,11 +41,21 @@ struct UiModule {
     int OverlayId = 0;
 };
 
-void RegisterVerbs(Engine& engine, UiSystem& ui) {
+// The verbs may outlive the module (a script after quit): they hold it weakly.
+UiSystem& Live(const std::weak_ptr<UiModule>& module) {
+    auto m = module.lock();
+    if (!m) {
+        throw AutomationError("the UI has shut down");
+    }
+    return m->System;
+}
+
+void RegisterVerbs(Engine& engine, const std::weak_ptr<UiModule>& module) {
     Automation& automation = engine.GetAutomation();
     automation.AddVerb("tap",
                        "tap PATH: taps a UI element through the pointer (refused when hidden, covered ...)",
-                       [&engine, &ui](const std::vector<std::string>& args) {
+                       [&engine, module](const std::vector<std::string>& args) {
+                           UiSystem& ui = Live(module);
                            std::string path = Automation::Word(args, 0, "the path of the object to tap");
                            SceneObject* object = engine.GetScene().Find(path);
                            if (!object) {
@@ -58,7 +68,8 @@ void RegisterVerbs(Engine& engine, UiSystem& ui) {
                            return Json{{"tapped", path}};
                        });
     automation.AddVerb("stick", "stick X Y: holds the first active joystick in a direction until release",
-                       [&ui](const std::vector<std::string>& args) {
+                       [module](const std::vector<std::string>& args) {
+                           UiSystem& ui = Live(module);
                            float x = static_cast<float>(Automation::Number(args, 0, "the stick's x"));
                            float y = static_cast<float>(Automation::Number(args, 1, "the stick's y"));
                            Joystick* stick = ui.FirstJoystick();
@@ -70,7 +81,8 @@ void RegisterVerbs(Engine& engine, UiSystem& ui) {
                            return Json{{"direction", {d.x, d.y}}};
                        });
     automation.AddVerb("release", "release: lets go of the joystick held by stick",
-                       [&ui](const std::vector<std::string>&) {
+                       [module](const std::vector<std::string>&) {
+                           UiSystem& ui = Live(module);
                            Joystick* stick = ui.FirstJoystick();
                            bool held = stick && stick->IsHeld();
                            if (stick) {
@@ -90,7 +102,7 @@ std::shared_ptr<void> UiSystem::AttachTo(Engine& engine) {
         m->WatchRenderer();
     });
     engine.AddStep(FrameStep::Render, "ui overlay", [m] { m->WatchRenderer(); });
-    RegisterVerbs(engine, m->System);
+    RegisterVerbs(engine, module);
     return module;
 }
 

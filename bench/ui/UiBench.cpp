@@ -1,0 +1,95 @@
+// Layout and draw-list building of a busy canvas, and the start-up sprite generation.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Ui.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+// 200 elements: 40 panels, each holding a button, an icon, a label and a filled bar.
+struct BusyCanvas {
+    Scene scene;
+    Input input;
+    UiSystem ui{scene, &input};
+    UiDrawList list;
+
+    BusyCanvas() {
+        scene.SetService<Input>(&input);
+        SceneObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<RectTransform>();
+        for (int i = 0; i < 40; ++i) {
+            SceneObject& panel = Add(canvas, "Panel" + std::to_string(i),
+                                     {(i % 4) * 260.0f - 390, (i / 4) * 180.0f - 810}, {250, 170});
+            Image& p = panel.AddComponent<Image>();
+            p.Sprite = "sprites/ui/panel";
+            p.Type = ImageType::Sliced;
+            SceneObject& button = Add(panel, "Button", {0, -40}, {200, 60});
+            Image& b = button.AddComponent<Image>();
+            b.Sprite = "sprites/ui/button_green";
+            b.Type = ImageType::Sliced;
+            button.AddComponent<Button>();
+            Add(panel, "Icon", {-80, 40}, {64, 64}).AddComponent<Image>().Sprite = "sprites/icons/coin";
+            Label& l = Add(panel, "Label", {30, 40}, {150, 50}).AddComponent<Label>();
+            l.Text = "<color=#FFD000>" + std::to_string(i * 125) + "</color> <sprite=0>";
+            l.FontSize = 36;
+            Image& bar = Add(panel, "Bar", {0, 0}, {200, 20}).AddComponent<Image>();
+            bar.Type = ImageType::Filled;
+            bar.FillAmount = (i % 10) / 10.0f;
+        }
+    }
+    SceneObject& Add(SceneObject& parent, const std::string& name, glm::vec2 at, glm::vec2 size) {
+        SceneObject& o = scene.CreateObject(name, &parent);
+        RectTransform& r = o.AddComponent<RectTransform>();
+        r.AnchoredPosition = at;
+        r.SizeDelta = size;
+        return o;
+    }
+};
+
+void BM_LayoutBusyCanvas(benchmark::State& state) {
+    BusyCanvas c;
+    for (auto _ : state) {
+        c.ui.UpdateLayout();
+    }
+}
+BENCHMARK(BM_LayoutBusyCanvas)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawListBusyCanvas(benchmark::State& state) {
+    BusyCanvas c;
+    c.ui.BuildDrawList(c.list);
+    for (auto _ : state) {
+        c.ui.BuildDrawList(c.list);
+        benchmark::DoNotOptimize(c.list.Vertices.data());
+    }
+    state.counters["runs"] = static_cast<double>(c.list.Runs.size());
+    state.counters["triangles"] = static_cast<double>(c.list.Indices.size() / 3);
+}
+BENCHMARK(BM_DrawListBusyCanvas)->Unit(benchmark::kMicrosecond);
+
+void BM_RouteBusyCanvas(benchmark::State& state) {
+    BusyCanvas c;
+    for (auto _ : state) {
+        c.input.InjectPointer({270, 480}, true);
+        c.input.BeginFrame();
+        c.ui.ProcessInput();
+    }
+}
+BENCHMARK(BM_RouteBusyCanvas)->Unit(benchmark::kMicrosecond);
+
+void BM_GenerateSprites(benchmark::State& state) {
+    for (auto _ : state) {
+        SpriteLibrary library;
+        benchmark::DoNotOptimize(&library);
+    }
+}
+BENCHMARK(BM_GenerateSprites)->Unit(benchmark::kMillisecond);
+
+}  // namespace

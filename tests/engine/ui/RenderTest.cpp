@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Render.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Ui.h"
+
+// The GL driver keeps allocations until the process ends; keep it loaded so the leak checker can name it.
+namespace {
+const bool kDriverStaysLoaded = [] {
+    for (const char* library :
+         {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+    }
+    return true;
+}();
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL\nleak:libEGL_mesa\nleak:libGLESv2\nleak:_dri.so\nleak:libLLVM\nleak:libSDL2\n"
+           "leak:libgallium\nleak:libglapi\nleak:libdrm\nleak:libgbm\nleak:libexpat\nleak:libwayland\n";
+}
+
+namespace engine::ui {
+namespace {
+
+// A 96 × 160 offscreen window with a canvas of the same reference size, so canvas units are pixels.
+class UiRenderTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 96, kHeight = 160;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.Offscreen = true;
+        options.Width = kWidth;
+        options.Height = kHeight;
+        options.Vsync = false;
+        std::string error;
+        window = Window::Open(options, &error);
+        if (!window) {
+            GTEST_SKIP() << "no offscreen GL ES context: " << error;
+        }
+        renderer = Renderer::Create(&error);
+        if (!renderer) {
+            GTEST_SKIP() << "no renderer: " << error;
+        }
+        renderer->SetOutputSize(window->DrawableSize(), {kWidth, kHeight});
+        input.SetWindowSize({kWidth, kHeight});
+        scene.SetService<Input>(&input);
+        ui = std::make_unique<UiSystem>(scene, &input);
+        SceneObject& cam = scene.CreateObject("Camera");
+        cam.AddComponent<Camera>().ClearColor = Color(0, 0, 0, 1);
+        canvas = &scene.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>().ReferenceResolution = {kWidth, kHeight};
+        canvas->AddComponent<RectTransform>();
+        renderer->AddOverlay("ui", 100, [this](OverlayContext& o) {
+            ui->BuildDrawList(list);
+            runs = ui->Submit(list, o.Batch);
+        });
+    }
+    void TearDown() override {
+        scene.Clear();
+        ui.reset();
+        renderer.reset();
+        window.reset();
+    }
+    // An element by its screen rect (x, y from the top-left, in pixels).
+    SceneObject& Element(const char* name, float x, float y, float w, float h) {
+        SceneObject& o = scene.CreateObject(name, canvas);
+        RectTransform& r = o.AddComponent<RectTransform>();
+        r.AnchorMin = r.AnchorMax = {0, 1};
+        r.Pivot = {0, 1};
+        r.AnchoredPosition = {x, -y};
+        r.SizeDelta = {w, h};
+        return o;
+    }
+    engine::Image Frame() {
+        renderer->Render(scene);
+        return renderer->ReadFrame();
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    Scene scene;
+    Input input;
+    std::unique_ptr<UiSystem> ui;
+    SceneObject* canvas = nullptr;
+    UiDrawList list;
+    int runs = 0;
+};
+
+TEST_F(UiRenderTest, PanelFilledImageAndLabelShowWhereLaidOut) {
+    Image& red = Element("Red", 0, 0, 48, 40).AddComponent<Image>();
+    red.Color = Color(1, 0, 0, 1);
+    Image& fill = Element("Fill", 48, 40, 48, 40).AddComponent<Image>();
+    fill.Color = Color(0, 0, 1, 1);
+    fill.Type = ImageType::Filled;
+    fill.SetFillAmount(0.5f);
+    Image& panel = Element("Panel", 0, 110, 96, 50).AddComponent<Image>();
+    panel.Sprite = "sprites/ui/panel";
+    panel.Type = ImageType::Sliced;
+    Label& label = Element("Label", 0, 80, 96, 30).AddComponent<Label>();
+    label.Text = "HI HI";
+    label.FontSize = 26;
+    label.Color = Color(1, 1, 0, 1);
+
+    engine::Image frame = Frame();
+    auto at = [&](int x, int y) { return glm::ivec4(frame.At(x, y)); };
+    EXPECT_GT(at(20, 20).x, 240);
+    EXPECT_LT(at(20, 20).z, 16) << "plain red rectangle";
+    EXPECT_GT(at(54, 60).z, 240) << "the filled half";
+    EXPECT_LT(at(88, 60).z, 16) << "the empty half";
+    glm::ivec4 middle = at(48, 135);
+    EXPECT_GT(middle.x, 200);
+    EXPECT_GT(middle.y, 200) << "the panel's light middle";
+    EXPECT_LT(at(20, 60).x + at(20, 60).y + at(20, 60).z, 30) << "nothing drawn there";
+    int yellow = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            glm::ivec4 p = at(x, y);
+            bool isYellow = p.x > 120 && p.y > 120 && p.z < 60;
+            yellow += isYellow && y >= 80 && y < 110;
+            outside += isYellow && (y < 78 || y > 112);
+        }
+    }
+    EXPECT_GT(yellow, 20) << "the label's glyphs";
+    EXPECT_EQ(outside, 0);
+    EXPECT_LE(runs, 3) << "sprites, glyphs, and at most one more switch";
+}
+
+TEST_F(UiRenderTest, HiddenAndFadedGraphicsDrawNothing) {
+    Image& a = Element("A", 0, 0, 96, 80).AddComponent<Image>();
+    a.Color = Color(0, 1, 0, 1);
+    CanvasGroup& group = Element("Group", 0, 80, 96, 80).AddComponent<CanvasGroup>();
+    Image& b = scene.CreateObject("B", &group.GetObject()).AddComponent<Image>();
+    b.GetObject().AddComponent<RectTransform>().SetAnchors({0, 0}, {1, 1});
+    b.GetObject().GetComponent<RectTransform>()->SizeDelta = {0, 0};
+    b.Color = Color(0, 1, 0, 1);
+    a.GetObject().SetActive(false);
+    group.Alpha = 0.5f;
+    engine::Image frame = Frame();
+    EXPECT_LT(frame.At(40, 40).y, 8);
+    EXPECT_NEAR(frame.At(40, 120).y, 128, 12) << "the group's alpha halves the child";
+}
+
+}  // namespace
+}  // namespace engine::ui

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/log/Log.h"
+#include "engine/ui/SpriteLibrary.h"
+
+namespace engine::ui {
+namespace {
+
+// The library is generated once for the whole suite: it is the same every time.
+class SpriteLibraryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { library = std::make_unique<SpriteLibrary>(); }
+    static void TearDownTestSuite() { library.reset(); }
+
+    // Opaque pixels of a sprite, and whether any is not plain grey.
+    static void Count(const Sprite& s, int& opaque, bool& coloured) {
+        const engine::Image& page = library->PageImage(s.Page);
+        opaque = 0;
+        coloured = false;
+        for (int y = 0; y < s.Pixels.Height; ++y) {
+            for (int x = 0; x < s.Pixels.Width; ++x) {
+                glm::u8vec4 p = page.At(static_cast<int>(s.Pixels.X) + x, static_cast<int>(s.Pixels.Y) + y);
+                opaque += p.w > 128;
+                coloured |= p.w > 128 && (std::abs(p.x - p.y) > 24 || std::abs(p.y - p.z) > 24);
+            }
+        }
+    }
+    static inline std::unique_ptr<SpriteLibrary> library;
+};
+
+TEST_F(SpriteLibraryTest, EveryBuiltInIdHasAPictureInItsPage) {
+    ASSERT_GE(BuiltinSpriteIds().size(), 59u);
+    for (const std::string& id : BuiltinSpriteIds()) {
+        const Sprite* s = library->Find(id);
+        ASSERT_NE(s, nullptr) << id;
+        ASSERT_LT(s->Page, library->PageCount()) << id;
+        EXPECT_GT(s->Pixels.Width, 16) << id;
+        const engine::Image& page = library->PageImage(s->Page);
+        EXPECT_LE(s->Pixels.X + s->Pixels.Width, page.Width) << id;
+        EXPECT_LE(s->Pixels.Y + s->Pixels.Height, page.Height) << id;
+        EXPECT_NEAR(s->UV.X, s->Pixels.X / page.Width, 1e-6f) << id;
+        int opaque = 0;
+        bool coloured = false;
+        Count(*s, opaque, coloured);
+        bool translucentOnPurpose =
+            id == "sprites/ui/shade" || id == "sprites/ui/joystick_back" || id == "sprites/ui/ring";
+        if (!translucentOnPurpose) {
+            EXPECT_GT(opaque, s->Pixels.Width * s->Pixels.Height / 8) << id << " is mostly empty";
+        }
+    }
+}
+
+TEST_F(SpriteLibraryTest, IconsAreColouredAndSlicedSpritesCarryBorders) {
+    for (const char* id : {"sprites/icons/coin", "sprites/icons/star", "sprites/boosters/dynamite",
+                           "sprites/items/chest", "sprites/levels/level_3"}) {
+        int opaque = 0;
+        bool coloured = false;
+        Count(*library->Find(id), opaque, coloured);
+        EXPECT_TRUE(coloured) << id;
+    }
+    for (const char* id : {"sprites/ui/panel", "sprites/ui/panel_dark", "sprites/ui/button",
+                           "sprites/ui/button_green", "sprites/ui/button_blue", "sprites/ui/button_red",
+                           "sprites/ui/button_grey", "sprites/ui/bar_back", "sprites/ui/bar_fill"}) {
+        const Sprite& s = *library->Find(id);
+        EXPECT_TRUE(s.IsSliced()) << id;
+        EXPECT_LT(s.Border.x + s.Border.z, s.Pixels.Width) << id << ": borders leave a middle";
+        EXPECT_LT(s.Border.y + s.Border.w, s.Pixels.Height) << id;
+    }
+    EXPECT_FALSE(library->Find("sprites/icons/coin")->IsSliced());
+}
+
+TEST_F(SpriteLibraryTest, UnknownIdsGetThePlaceholderAndOneWarning) {
+    auto sink = std::make_shared<MemoryLogSink>();
+    Log::AddSink(sink);
+    const Sprite& a = library->Get("sprites/icons/nope");
+    library->Get("sprites/icons/nope");
+    Log::RemoveSink(sink.get());
+    EXPECT_EQ(&a, &library->Placeholder());
+    std::vector<LogRecord> lines;
+    sink->Read(0, lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].Text.find("sprites/icons/nope"), std::string::npos);
+    glm::u8vec4 grey =
+        library->PageImage(a.Page).At(static_cast<int>(a.Pixels.X) + 2, static_cast<int>(a.Pixels.Y) + 2);
+    EXPECT_EQ(grey.x, grey.y);
+    EXPECT_EQ(grey.y, grey.z) << "neutral grey, not magenta";
+}
+
+TEST_F(SpriteLibraryTest, InlineSpritesAndAddedPictures) {
+    EXPECT_EQ(&library->Inline(0), library->Find("sprites/icons/coin"));
+    EXPECT_EQ(&library->Inline(3), library->Find("sprites/icons/lock"));
+    EXPECT_EQ(&library->Inline(9), &library->Placeholder());
+    SpriteLibrary own;
+    const Sprite& added = own.Add("sprites/custom/dot", engine::Image(8, 8, {1, 0, 0, 1}), {2, 2, 2, 2});
+    EXPECT_EQ(own.Find("sprites/custom/dot"), &added);
+    EXPECT_EQ(own.PageImage(added.Page)
+                  .At(static_cast<int>(added.Pixels.X) + 4, static_cast<int>(added.Pixels.Y) + 4),
+              glm::u8vec4(255, 0, 0, 255));
+    EXPECT_TRUE(added.IsSliced());
+}
+
+}  // namespace
+}  // namespace engine::ui
