@@ -8,6 +8,7 @@
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
 #include "game/services/CameraService.h"
+#include "game/ui/framework/ScreensQuery.h"
 
 namespace game {
 namespace {
@@ -100,6 +101,7 @@ void RegisterQueries(engine::Engine& engine) {
         return engine::Json{{"runtime", DescribeRuntime(*FindSharedData(engine).RuntimeData)}};
     });
     RegisterCameraQuery(engine);
+    RegisterScreensQuery(engine);
 }
 
 }  // namespace

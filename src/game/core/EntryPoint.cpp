@@ -31,29 +31,32 @@
 #include "game/services/CameraService.h"
 #include "game/services/CleanService.h"
 #include "game/services/PoolService.h"
+#include "game/ui/framework/GameUI.h"
+#include "game/ui/framework/LoadingScreen.h"
+#include "game/ui/gameplay/GameScreenSystem.h"
+#include "game/ui/gameplay/OneStickControlScreenSystem.h"
+#include "game/ui/menu/MainMenuScreenSystem.h"
+#include "game/ui/settings/PauseScreenSystem.h"
+#include "game/ui/settings/SecondSettingScreenInputSystem.h"
+#include "game/ui/settings/SettingScreenInputSystem.h"
 
 namespace game {
 namespace {
 
 using engine::ecs::Systems;
 
-// Stands in for the loading cover until the screens exist: it only remembers what it was told.
-class SilentLoadingScreen : public ILoadingScreen {
-public:
-    void SetActive(bool) override {}
-    void SetLoadingText(const std::string&) override {}
-    void SetProgressFill(float) override {}
-};
-
 const bool kRegistered = [] {
-    engine::RegisterComponent<EntryPoint>("EntryPoint").Field("data", &EntryPoint::data);
+    engine::RegisterComponent<EntryPoint>("EntryPoint")
+        .Field("data", &EntryPoint::data)
+        .Field("ui", &EntryPoint::ui);
     return true;
 }();
 
 }  // namespace
 
 EntryPoint::EntryPoint() = default;
-EntryPoint::EntryPoint(const EntryPoint& other) : engine::SceneComponent(other), data(other.data) {}
+EntryPoint::EntryPoint(const EntryPoint& other)
+    : engine::SceneComponent(other), data(other.data), ui(other.ui) {}
 EntryPoint::~EntryPoint() = default;
 
 engine::Engine* EntryPoint::GetEngine() const {
@@ -67,8 +70,7 @@ void EntryPoint::Awake() {
     // 3.
     _assetLoaderService = std::make_unique<AssetLoaderService>(*GetScene()->GetService<engine::Assets>());
     // 4.
-    _loadingScreen = std::make_unique<SilentLoadingScreen>();
-    _loadGameService = std::make_unique<LoadGameService>(*data, *_loadingScreen);
+    _loadGameService = std::make_unique<LoadGameService>(*data, *ui->LoadingScreen);
     // 5. Runs at once up to its only pause point, its last step.
     StartCoroutine(ManualStart());
     // 6. Nothing follows the load; a failure inside it goes to the log.
@@ -97,7 +99,8 @@ engine::Routine EntryPoint::ManualStart() {
         std::make_unique<PrefabFactory>(*_world, *_poolService, *_cleanService, *GetScene());  // 9
     // 10 VfxService, 11 WorldTextService join with feedback effects
 
-    // 4. GameUI.Init joins with the screens.
+    // 4. Every screen set up once and left hidden.
+    ui->Init(*data);
     // 5.
     SetTargetFrameRate();
     // 6.
@@ -136,7 +139,12 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<TaskEvent>();
 
     // 10. Injections of the update group, in this order (services not yet built are left out).
-    update.Inject(*this).Inject(*data).Inject(*_cameraService).Inject(*_debugService).Inject(*_prefabFactory);
+    update.Inject(*this)
+        .Inject(*data)
+        .Inject(*ui)
+        .Inject(*_cameraService)
+        .Inject(*_debugService)
+        .Inject(*_prefabFactory);
     update.Inject(*_audioService);
     // The engine clock gives the timers their scaled time step.
     update.Inject(GetEngine()->Time());
@@ -158,7 +166,7 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<OnTriggerEnterEvent>()
         .OneFrame<OnTriggerExitEvent>()
         .OneFrame<RaycastEvent>();
-    fixed.Inject(*data).Inject(*_prefabFactory).Inject(*_audioService).Inject(*_cameraService);
+    fixed.Inject(*ui).Inject(*data).Inject(*_prefabFactory).Inject(*_audioService).Inject(*_cameraService);
     fixed.Inject(GetEngine()->Time());
     fixed.Init();
 
@@ -197,7 +205,13 @@ std::unique_ptr<Systems> EntryPoint::TimerSystems() {
 std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
     // The screen systems join with the screens.
     auto group = std::make_unique<Systems>(*_world, "UserInterfaceSystems");
-    group->Add<DebugScreenSystem>();  // 6
+    group->Add<PauseScreenSystem>();               // 4
+    group->Add<GameScreenSystem>();                // 5
+    group->Add<DebugScreenSystem>();               // 6
+    group->Add<OneStickControlScreenSystem>();     // 7
+    group->Add<MainMenuScreenSystem>();            // 9
+    group->Add<SettingScreenInputSystem>();        // 10
+    group->Add<SecondSettingScreenInputSystem>();  // 11
     return group;
 }
 

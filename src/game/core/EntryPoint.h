@@ -26,12 +26,14 @@ class CameraService;
 class PrefabFactory;
 class AssetLoaderService;
 class LoadGameService;
-class ILoadingScreen;
+class GameUI;
 
 class EntryPoint : public engine::SceneComponent, public ICoroutineRunner {
 public:
     /// The scene's data hub (editor reference).
     engine::Ref<SharedData> data;
+    /// The scene's screens (editor reference).
+    engine::Ref<GameUI> ui;
 
     EntryPoint();
     EntryPoint(const EntryPoint& other);
@@ -77,7 +79,6 @@ private:
     std::unique_ptr<CameraService> _cameraService;
     std::unique_ptr<PrefabFactory> _prefabFactory;
     std::unique_ptr<AssetLoaderService> _assetLoaderService;
-    std::unique_ptr<ILoadingScreen> _loadingScreen;
     std::unique_ptr<LoadGameService> _loadGameService;
 
     std::unique_ptr<engine::ecs::World> _world;

@@ -6,11 +6,14 @@
 #include "game/data/Sounds.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/progression/ProgressionEvents.h"
+#include "game/ui/gameplay/GameScreen.h"
+#include "game/ui/menu/MainMenuScreen.h"
 
 namespace game {
 
 void InitGameSystem::Init() {
-    // 1. The main menu is shown once the screens exist.
+    // 1.
+    _gameUI->MainMenuScreen->SetShowState(true);
     // 2. A first launch counts toward the first mission task.
     if (!_data->PlayerData->IsGameLaunchedBefore) {
         _world->NewEntity().Get<TaskEvent>().TaskType = TaskType::UpgradeSkillMachineGun;
@@ -19,7 +22,9 @@ void InitGameSystem::Init() {
     _audioService->Play(Sounds::MusicMenuSound);
     _audioService->EffectSetLowpassCutoff(1.0f);
     _audioService->MusicSetLowpassCutoff(1.0f);
-    // 4. The money texts come with the screens.
+    // 4.
+    _gameUI->GameScreen->UpdateMoneyText(_data->PlayerData->Currency);
+    _gameUI->MainMenuScreen->UpdateMoneyText(_data->PlayerData->Currency);
     // 5.
     _data->RuntimeData->SpeedUpShovelMultiplier = 1.0f;
     // 6.

@@ -7,6 +7,7 @@
 #include "game/data/SharedData.h"
 #include "game/services/AudioService.h"
 #include "game/services/CameraService.h"
+#include "game/ui/framework/GameUI.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ public:
 private:
     engine::ecs::Inject<engine::ecs::World> _world;
     engine::ecs::Inject<SharedData> _data;
+    engine::ecs::Inject<GameUI> _gameUI;
     engine::ecs::Inject<AudioService> _audioService;
     engine::ecs::Inject<CameraService> _cameraService;
 };

@@ -5,16 +5,34 @@
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Canvas.h"
 #include "game/data/SharedData.h"
+#include "game/debug/DebugScreen.h"
 #include "game/ui/framework/BaseScreen.h"
 #include "game/ui/framework/LoadingScreen.h"
 #include "game/ui/framework/TutorialBaseScreen.h"
+#include "game/ui/gameplay/GameScreen.h"
+#include "game/ui/gameplay/OneStickControlScreen.h"
+#include "game/ui/menu/IdleRewardScreen.h"
+#include "game/ui/menu/MainMenuScreen.h"
+#include "game/ui/menu/MissionScreen.h"
+#include "game/ui/settings/PauseScreen.h"
+#include "game/ui/settings/SettingScreen.h"
 
 namespace game {
 namespace {
 
 const bool kRegistered = [] {
+    // LevelCompleteScreen and LevelFailedScreen are registered for content once those screens exist.
     engine::RegisterComponent<GameUI>("GameUI")
+        .Field("GameScreen", &GameUI::GameScreen)
+        .Field("SettingScreen", &GameUI::SettingScreen)
+        .Field("SecondSettingScreen", &GameUI::SecondSettingScreen)
         .Field("LoadingScreen", &GameUI::LoadingScreen)
+        .Field("PauseScreen", &GameUI::PauseScreen)
+        .Field("MainMenuScreen", &GameUI::MainMenuScreen)
+        .Field("IdleRewardScreen", &GameUI::IdleRewardScreen)
+        .Field("MissionScreen", &GameUI::MissionScreen)
+        .Field("OneStickControlScreen", &GameUI::OneStickControlScreen)
+        .Field("DebugScreen", &GameUI::DebugScreen)
         .Field("MainCanvas", &GameUI::MainCanvas)
         .Field("TutorialsScreens", &GameUI::TutorialsScreens);
     return true;

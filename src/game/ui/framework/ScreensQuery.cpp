@@ -1,0 +1,59 @@
+#include "game/ui/framework/ScreensQuery.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Graphic.h"
+#include "game/ui/framework/BaseScreen.h"
+#include "game/ui/framework/GameUI.h"
+#include "game/ui/framework/LoadingScreen.h"
+
+namespace game {
+namespace {
+
+std::string PathBelow(const engine::SceneObject& object, const engine::SceneObject& root) {
+    std::string path;
+    for (const engine::Transform* t = &object.GetTransform(); t && &t->GetObject() != &root;
+         t = t->Parent()) {
+        path = path.empty() ? t->GetObject().Name() : t->GetObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+}  // namespace
+
+engine::Json DescribeScreens(const GameUI& ui) {
+    engine::Json screens = engine::Json::array();
+    for (const engine::Ref<BaseScreen>& ref : ui.Screens()) {
+        const BaseScreen* screen = ref.Get();
+        if (!screen) {
+            continue;
+        }
+        const engine::SceneObject& object = screen->GetObject();
+        engine::Json texts = engine::Json::object();
+        for (const engine::ui::Label* label : object.GetComponentsInChildren<engine::ui::Label>(true)) {
+            texts[PathBelow(label->GetObject(), object)] = label->PlainText();
+        }
+        screens.push_back(engine::Json{{"name", object.Name()},
+                                       {"shown", screen->ScreenIsShow()},
+                                       {"active", object.ActiveInHierarchy()},
+                                       {"texts", texts}});
+    }
+    const LoadingScreen* loading = ui.LoadingScreen.Get();
+    return engine::Json{
+        {"screens", screens},
+        {"loading", engine::Json{{"active", loading && loading->GetObject().ActiveInHierarchy()}}}};
+}
+
+void RegisterScreensQuery(engine::Engine& engine) {
+    engine.GetAutomation().AddQuery(
+        "screens",
+        "get screens: every screen with its shown and active flags and its texts, and the loading screen",
+        [&engine](const auto&) {
+            const GameUI* ui = engine.GetScene().FindObjectOfType<GameUI>(true);
+            if (!ui) {
+                throw engine::AutomationError("the scene has no GameUI");
+            }
+            return DescribeScreens(*ui);
+        });
+}
+
+}  // namespace game

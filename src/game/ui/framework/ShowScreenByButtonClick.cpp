@@ -1,0 +1,31 @@
+#include "game/ui/framework/ShowScreenByButtonClick.h"
+
+#include "engine/scene/Reflection.h"
+#include "game/ui/framework/ActionButton.h"
+#include "game/ui/framework/BaseScreen.h"
+
+namespace game {
+namespace {
+
+const bool kRegistered = [] {
+    engine::RegisterComponent<ShowScreenByButtonClick>("ShowScreenByButtonClick")
+        .Field("button", &ShowScreenByButtonClick::button)
+        .Field("screen", &ShowScreenByButtonClick::screen);
+    return true;
+}();
+
+}  // namespace
+
+void ShowScreenByButtonClick::Awake() {
+    if (!button) {
+        return;
+    }
+    engine::Ref<BaseScreen> target = screen;
+    button->ClickEvent.Add([target] {
+        if (target) {
+            target->SetShowState(true);
+        }
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+// The settings screen: music, sound effects and vibration switches with the two volume sliders. The game has
+// two of them, one opened from the main menu and one that belongs to the pause view.
+
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Object.h"
+#include "game/ui/framework/BaseScreen.h"
+
+namespace engine::ui {
+class Image;
+class Label;
+class Slider;
+}  // namespace engine::ui
+
+namespace game {
+
+class ActionButton;
+
+/// Settings: each toggle button raises its event for the screen's system; the sliders raise the volume
+/// events; UpdateView puts sliders and texts to the player's switches.
+class SettingScreen : public BaseScreen {
+public:
+    engine::Ref<ActionButton> vibrationButton;
+    std::string vibrationOnSprite;
+    std::string vibrationOffSprite;
+    engine::Ref<engine::ui::Image> vibrationStateImage;
+    /// "On" or "Off" next to the vibration button; follows the image.
+    engine::Ref<engine::ui::Label> vibrationStateText;
+
+    engine::Ref<ActionButton> musicButton;
+    engine::Ref<engine::ui::Slider> musicSlider;
+    // Laid out on the screen; the game does not write them.
+    std::string musicOnSprite;
+    std::string musicOffSprite;
+    engine::Ref<engine::ui::Image> musicStateImage;
+    engine::Ref<engine::ui::Label> musicStateText;
+
+    engine::Ref<ActionButton> effectsButton;
+    engine::Ref<engine::ui::Slider> effectsSlider;
+    // Laid out on the screen; the game does not write them.
+    std::string effectsOnSprite;
+    std::string effectsOffSprite;
+    engine::Ref<engine::ui::Image> effectsStateImage;
+    engine::Ref<engine::ui::Label> effectsStateText;
+
+    engine::Ref<ActionButton> closeButton;
+
+    engine::Event<> VibrationTriggerButtonTap;
+    engine::Event<> EffectsTriggerButtonTap;
+    engine::Event<> MusicTriggerButtonTap;
+    engine::Event<float> MusicVolumeChanged;
+    engine::Event<float> EffectsVolumeChanged;
+
+    SettingScreen() = default;
+    SettingScreen(const SettingScreen& other);
+    ~SettingScreen() override = default;
+
+    void ManualStart() override;
+    void OnDestroy() override;
+    /// Sliders to 1 or 0 and texts to "On" or "Off" by the music and effects switches.
+    void UpdateView();
+
+private:
+    void OnVibrationButtonClick();
+    void OnCloseButtonClick();
+
+    engine::EventHandle _musicSliderHandle = 0;
+    engine::EventHandle _effectsSliderHandle = 0;
+    engine::EventHandle _closeHandle = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/ui/settings/SettingScreenInputSystem.h"
+
+#include "game/data/PlayerData.h"
+#include "game/data/Sounds.h"
+#include "game/ui/settings/SettingScreen.h"
+
+namespace game {
+
+SettingScreen& SettingScreenInputSystem::Screen() {
+    return *_gameUI->SettingScreen;
+}
+
+void SettingScreenInputSystem::Init() {
+    SettingScreen& screen = Screen();
+    screen.VibrationTriggerButtonTap.Add([this] { OnVibrationTrigger(); });
+    screen.EffectsTriggerButtonTap.Add([this] { OnEffectsTrigger(); });
+    screen.MusicTriggerButtonTap.Add([this] { OnMusicTrigger(); });
+    screen.MusicVolumeChanged.Add([this](float v) { OnMusicVolumeChanged(v); });
+    screen.EffectsVolumeChanged.Add([this](float v) { OnEffectsVolumeChanged(v); });
+}
+
+void SettingScreenInputSystem::OnVibrationTrigger() {
+    PlayerData& player = *_data->PlayerData;
+    player.IsVibrationOn = !player.IsVibrationOn;
+    Screen().UpdateView();
+    _audioService->Play(Sounds::UiClickSound);
+}
+
+void SettingScreenInputSystem::OnEffectsTrigger() {
+    PlayerData& player = *_data->PlayerData;
+    player.IsEffectsOn = !player.IsEffectsOn;
+    _audioService->ToggleEffects(player.IsEffectsOn);
+    Screen().UpdateView();
+    _audioService->Play(Sounds::UiClickSound);
+}
+
+void SettingScreenInputSystem::OnMusicTrigger() {
+    PlayerData& player = *_data->PlayerData;
+    player.IsMusicOn = !player.IsMusicOn;
+    _audioService->ToggleMusic(player.IsMusicOn);
+    Screen().UpdateView();
+    _audioService->Play(Sounds::UiClickSound);
+}
+
+void SettingScreenInputSystem::OnMusicVolumeChanged(float volume) {
+    _data->PlayerData->MusicVolume = volume;
+    _audioService->ChangeMusicVolume(volume);
+    Screen().UpdateView();
+    _audioService->Play(Sounds::UiClickSound);
+}
+
+void SettingScreenInputSystem::OnEffectsVolumeChanged(float volume) {
+    _data->PlayerData->EffectsVolume = volume;
+    _audioService->ChangeEffectsVolume(volume);
+    Screen().UpdateView();
+    _audioService->Play(Sounds::UiClickSound);
+}
+
+}  // namespace game
