@@ -1,7 +1,12 @@
-// Frame time of a representative dig site at 540×960 offscreen: a carved ground of about 30k triangles with
-// the terrain shader, 40 toon items with blob shadows, one outlined item buried under the ground.
+// Frame time at 540×960 offscreen of
+// - a representative dig site: a carved ground of about 30k triangles with the terrain shader, 40 toon items
+//   with blob shadows, one outlined item buried under the ground;
+// - a 32 × 32 m voxel terrain drawn by its TerrainRenderer, still and while the shovel carves it each frame;
+// - 500 live particles (simulated and drawn), and their simulation alone.
 //
 //     bench_render [--screenshot=path.png] [benchmark flags]
+//
+// With --screenshot the dig site is written to the path and the others next to it (path_terrain.png, ...).
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Scene.h"
+#include "engine/terrain/Terrain.h"
 
 namespace {
 
@@ -189,6 +196,180 @@ void BM_DigSiteFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DigSiteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The screenshot path with a suffix before its extension.
+std::string ShotPath(const std::string& suffix) {
+    std::string path = g_screenshot;
+    size_t dot = path.rfind('.');
+    return dot == std::string::npos ? path + "_" + suffix
+                                    : path.substr(0, dot) + "_" + suffix + path.substr(dot);
+}
+
+// Times renderer frames (finished on the GPU) and reports the median and 99th percentile.
+template <class Before>
+void TimeFrames(benchmark::State& state, Scene& scene, Before before) {
+    Context& gl = Gl();
+    std::vector<double> times;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        before();
+        gl.renderer->Render(scene);
+        glFinish();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&times](double q) {
+        return times[std::min(times.size() - 1, static_cast<size_t>(q * times.size()))];
+    };
+    const FrameStats& s = gl.renderer->Stats();
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["draw_calls"] = s.DrawCalls;
+    state.counters["triangles"] = static_cast<double>(s.Triangles);
+    state.counters["cpu_ms"] = s.CpuMilliseconds;
+}
+
+// A 32 × 32 m patch of rolling voxel ground 8 m deep (0.25 m voxels, chunks of 16) with a few holes dug,
+// seen by the level camera.
+struct TerrainSite {
+    Engine engine;
+    terrain::TerrainKitRuntime* kit = nullptr;
+    terrain::Terrain* ground = nullptr;
+    TerrainRenderer* drawer = nullptr;
+
+    TerrainSite() {
+        Scene& scene = engine.GetScene();
+        kit = &scene.CreateObject("TerrainKit").AddComponent<terrain::TerrainKitRuntime>();
+        SceneObject& object = scene.CreateObject("Ground");
+        object.GetTransform().SetPosition({-16.0f, -6.0f, -8.0f});
+        ground = &object.AddComponent<terrain::Terrain>();
+        ground->ExtentX = ground->ExtentZ = 32;
+        ground->Depth = 8;
+        ground->SurfaceHeight = 6;
+        ground->NoiseAmplitude = 0.6f;
+        drawer = &object.AddComponent<TerrainRenderer>();
+        kit->SetupTerrain(*ground);
+        for (int i = 0; i < 6; ++i) {
+            terrain::Modification dig;
+            dig.Point = {-3.0f + 1.3f * static_cast<float>(i), 0.0f, 1.0f + 0.7f * static_cast<float>(i % 3)};
+            dig.Size = 1.1f;
+            kit->ModifyImmediate(ground, dig);
+        }
+        SceneObject& cam = scene.CreateObject("Main Camera");
+        cam.GetTransform().SetPosition({0.0f, 4.5f, -7.5f});
+        cam.GetTransform().LookAt({0.0f, -0.5f, 3.0f});
+        Camera& camera = cam.AddComponent<Camera>();
+        camera.FieldOfView = 50;
+        camera.ClearColor = Color::FromHex(0xBDE6F5);
+        engine.Frame(1.0 / 60.0);  // the renderer's copy of every chunk
+    }
+};
+
+void BM_TerrainFrame(benchmark::State& state) {
+    Context& gl = Gl();
+    if (!gl.renderer) {
+        state.SkipWithError(("no offscreen GL ES context: " + gl.error).c_str());
+        return;
+    }
+    TerrainSite site;
+    bool carving = state.range(0) != 0;
+    gl.renderer->Render(site.engine.GetScene());
+    glFinish();
+    int stroke = 0;
+    uint64_t uploadsBefore = site.drawer->UploadCount();
+    TimeFrames(state, site.engine.GetScene(), [&] {
+        if (carving) {
+            // The shovel working along a line, one stroke a frame, then the engine's frame copies the chunks.
+            terrain::Modification dig;
+            float t = static_cast<float>(stroke++ % 200) * 0.05f;
+            dig.Point = {-5.0f + t, 0.2f, 4.0f};
+            dig.Size = 0.5f;
+            site.kit->ModifyImmediate(site.ground, dig);
+            site.engine.Frame(1.0 / 60.0);
+        }
+    });
+    state.counters["chunks_drawn"] = gl.renderer->Stats().TerrainChunks;
+    state.counters["chunks_culled"] = gl.renderer->Stats().TerrainCulled;
+    state.counters["chunk_uploads_per_frame"] =
+        static_cast<double>(site.drawer->UploadCount() - uploadsBefore) / std::max<double>(stroke, 1);
+    if (!g_screenshot.empty()) {
+        gl.renderer->SaveScreenshot(ShotPath(carving ? "terrain_carving" : "terrain"));
+    }
+}
+BENCHMARK(BM_TerrainFrame)
+    ->ArgName("carving")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
+
+// A looping fountain that keeps about 500 particles alive, over the dig site's ground.
+struct ParticleSite {
+    DigSite site;
+    ParticleSystem* fountain = nullptr;
+
+    ParticleSite() {
+        SceneObject& o = site.scene.CreateObject("Fountain");
+        o.GetTransform().SetPosition({0.5f, -1.0f, 1.0f});
+        fountain = &o.AddComponent<ParticleSystem>();
+        fountain->Looping = true;
+        fountain->RateOverTime = 500;
+        fountain->StartLifetime = {0.8f, 1.2f};
+        fountain->StartSpeed = {3.0f, 5.0f};
+        fountain->StartSize = {0.1f, 0.25f};
+        fountain->StartColor = {Color::FromHex(0x8A5A35), Color::FromHex(0xC09060)};
+        fountain->Shape = ParticleShape::Cone;
+        fountain->Angle = 30;
+        fountain->GravityModifier = 1;
+        fountain->ColorOverLifetime = {{0.0f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};
+        fountain->MaxParticles = 500;
+        // Warm up to the steady count.
+        for (int i = 0; i < 90; ++i) {
+            fountain->Simulate(1.0f / 60.0f);
+        }
+    }
+};
+
+void BM_Particles500Frame(benchmark::State& state) {
+    Context& gl = Gl();
+    if (!gl.renderer) {
+        state.SkipWithError(("no offscreen GL ES context: " + gl.error).c_str());
+        return;
+    }
+    ParticleSite p;
+    gl.renderer->Render(p.site.scene);
+    glFinish();
+    TimeFrames(state, p.site.scene, [&] { p.fountain->Simulate(1.0f / 60.0f); });
+    state.counters["particles"] = gl.renderer->Stats().Particles;
+    if (!g_screenshot.empty()) {
+        gl.renderer->SaveScreenshot(ShotPath("particles"));
+    }
+}
+BENCHMARK(BM_Particles500Frame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_Particles500Simulate(benchmark::State& state) {
+    Scene scene;
+    ParticleSystem& p = scene.CreateObject("Fountain").AddComponent<ParticleSystem>();
+    p.Looping = true;
+    p.RateOverTime = 500;
+    p.StartLifetime = {0.8f, 1.2f};
+    p.StartSpeed = {3.0f, 5.0f};
+    p.GravityModifier = 1;
+    p.MaxParticles = 500;
+    for (int i = 0; i < 90; ++i) {
+        p.Simulate(1.0f / 60.0f);
+    }
+    for (auto _ : state) {
+        p.Simulate(1.0f / 60.0f);
+        benchmark::DoNotOptimize(p.ParticleCount());
+    }
+    state.counters["particles"] = p.ParticleCount();
+}
+BENCHMARK(BM_Particles500Simulate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -64,7 +64,7 @@ struct Frustum {
 
 struct Renderer::DrawItem {
     const MeshRenderer* Renderer = nullptr;
-    Mesh* TheMesh = nullptr;
+    const Mesh* TheMesh = nullptr;
     const Material* TheMaterial = nullptr;
     ShaderProgram* Program = nullptr;
     glm::mat4 Model{1.0f};
@@ -404,7 +404,7 @@ void Renderer::Render(Scene& scene) {
                 continue;
             }
             for (int i = 0; i < t->ChunkCount(); ++i) {
-                Mesh* mesh = const_cast<Mesh*>(t->ChunkMesh(i));
+                const Mesh* mesh = t->ChunkMesh(i);
                 if (mesh->TriangleCount() == 0 || !mesh->GetBounds().Valid) {
                     continue;
                 }
@@ -705,6 +705,7 @@ void Renderer::DrawWorldPasses(Scene& scene, const Camera& camera) {
         } catch (const std::exception& e) {
             Log::Error("world pass '" + pass.Name + "' failed: " + e.what());
         }
+        _stats.Triangles += static_cast<int64_t>(_batch.PendingTriangles());
         _stats.DrawCalls += _batch.End();
         // A pass may have drawn with programs and states of its own.
         _scene.Bind();

@@ -174,7 +174,7 @@ void WorldPasses::DrawParticles(WorldPassContext& ctx) {
     std::stable_sort(additive, sorted.end(),
                      [](const auto& a, const auto& b) { return a.second->Sprite < b.second->Sprite; });
 
-    const glm::vec3 right = ctx.CameraRight, up = ctx.CameraUp, forward = ctx.CameraForward;
+    const glm::vec3 right = ctx.CameraRight, up = ctx.CameraUp;
     for (const auto& [distance, system] : sorted) {
         ctx.Batch.SetTexture(&SpriteTexture(system->Sprite));
         ctx.Batch.SetAdditive(system->Blend == ParticleBlend::Additive);
@@ -188,13 +188,16 @@ void WorldPasses::DrawParticles(WorldPassContext& ctx) {
             glm::vec3 axis, side;
             float halfLength, halfWidth;
             if (system->Sprite == ParticleSprite::Spark) {
-                // Along the motion as seen on screen, a third of the size wide.
+                // A streak along the motion, a third of the size wide, turned about its axis towards the
+                // eye: seen from the side it is long, seen head-on it shrinks to a dot.
                 glm::vec3 v = system->WorldVelocity(p);
-                glm::vec3 onScreen = v - glm::dot(v, forward) * forward;
-                float length = glm::length(onScreen);
-                axis = length > 1e-4f ? onScreen / length : right;
-                side = glm::normalize(glm::cross(forward, axis));
-                halfLength = 0.5f * (size + glm::length(v) * system->Stretch);
+                float speed = glm::length(v);
+                axis = speed > 1e-4f ? v / speed : right;
+                glm::vec3 toEye = ctx.CameraPosition - centre;
+                side = glm::cross(axis, toEye);
+                float sideLength = glm::length(side);
+                side = sideLength > 1e-6f ? side / sideLength : up;
+                halfLength = 0.5f * (size + speed * system->Stretch);
                 halfWidth = size / 6.0f;
             } else {
                 float angle = glm::radians(p.Rotation);
@@ -282,6 +285,7 @@ void WorldPasses::DrawLabels(WorldPassContext& ctx) {
         }
         _text.AddQuad(q.Corners, q.Tint, uv);
     }
+    ctx.Stats.Triangles += static_cast<int64_t>(_text.PendingTriangles());
     ctx.Stats.DrawCalls += _text.End();
 }
 
