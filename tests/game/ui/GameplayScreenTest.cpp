@@ -4,12 +4,12 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
+#include "game/ui/GameplayTestScene.h"
 #include "game/ui/framework/ActionButton.h"
 #include "game/ui/gameplay/BoosterButton.h"
 #include "game/ui/gameplay/GameScreen.h"
 #include "game/ui/gameplay/ItemPanel.h"
 #include "game/ui/gameplay/MoneyText.h"
-#include "tests/game/ui/GameplayTestScene.h"
 
 namespace game {
 namespace {
@@ -233,8 +233,9 @@ TEST_F(GameplayBoosterTest, TapWithMoreThanOneLeftKeepsTheButtonUsable) {
     EXPECT_FALSE(Button(0).cover->ActiveSelf());
     EXPECT_TRUE(Button(0).activatedBorder->ActiveSelf());
     EXPECT_FLOAT_EQ(Button(0).activatedBorderImage->FillAmount, 1.0f);
+    // Half the working time: the fill eases out, so three quarters of it are gone.
     Seconds(5);
-    EXPECT_NEAR(Button(0).activatedBorderImage->FillAmount, 0.5f, 0.05f);
+    EXPECT_NEAR(Button(0).activatedBorderImage->FillAmount, 0.25f, 0.02f);
     EXPECT_EQ(reloaded, 0);
     Seconds(5.1);
     EXPECT_FALSE(Button(0).activatedBorder->ActiveSelf());
@@ -271,9 +272,9 @@ TEST_F(GameplayBoosterTest, TwoTapsInOneWorkingTimeRunTwoPeriods) {
     Seconds(6.1);
     EXPECT_EQ(reloaded, 1);
     EXPECT_FALSE(Button(0).activatedBorder->ActiveSelf());
+    // 6 s into the second fill of 10 s, eased out: (1 - 0.6)^2 of it left.
     const float fill = Button(0).activatedBorderImage->FillAmount;
-    EXPECT_GT(fill, 0.3f);
-    EXPECT_LT(fill, 0.5f);
+    EXPECT_NEAR(fill, 0.16f, 0.02f);
     Seconds(1);
     EXPECT_LT(Button(0).activatedBorderImage->FillAmount, fill);
     Seconds(3.1);

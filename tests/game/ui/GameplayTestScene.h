@@ -48,6 +48,7 @@ protected:
         hub = &scene.CreateObject("SharedData").AddComponent<SharedData>();
         hub->PlayerData = {"player", &player};
         canvas = &scene.CreateObject("Canvas");
+        canvas->AddComponent<engine::ui::RectTransform>();
         canvas->AddComponent<engine::ui::Canvas>();
 
         const char* names[] = {"Big Shovel", "Dynamite", "Scanner", "Speed Up"};

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Ui.h"
+#include "game/ui/GameplayTestScene.h"
 #include "game/ui/gameplay/OneStickControlScreen.h"
-#include "tests/game/ui/GameplayTestScene.h"
 
 namespace game {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/ui/Ui.h"
+#include "game/ui/GameplayTestScene.h"
 #include "game/ui/framework/ActionButton.h"
 #include "game/ui/menu/IdleRewardScreen.h"
 #include "game/ui/menu/MainMenuScreen.h"
 #include "game/ui/menu/MissionScreen.h"
-#include "tests/game/ui/GameplayTestScene.h"
 
 namespace game {
 namespace {
@@ -66,10 +66,10 @@ TEST_F(MenuScreenTest, RoundButtonsLieInsideTheScreenAndBelowTheLevelNumber) {
     for (ActionButton* button : {menu.goToMapButton.Get(), menu.settingsButton.Get(),
                                  menu.missionsButton.Get(), menu.idleRewardButton.Get()}) {
         engine::Rect r = button->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
-        EXPECT_GE(r.X, 0) << button->GetObject().Name;
-        EXPECT_GE(r.Y, 0) << button->GetObject().Name;
-        EXPECT_LE(r.X + r.Width, window.x) << button->GetObject().Name;
-        EXPECT_LE(r.Y + r.Height, window.y) << button->GetObject().Name;
+        EXPECT_GE(r.X, 0) << button->GetObject().Name();
+        EXPECT_GE(r.Y, 0) << button->GetObject().Name();
+        EXPECT_LE(r.X + r.Width, window.x) << button->GetObject().Name();
+        EXPECT_LE(r.Y + r.Height, window.y) << button->GetObject().Name();
     }
     const float levelBottom =
         menu.levelText->GetObject().GetComponent<engine::ui::RectTransform>()->ScreenRect().Y +
