@@ -36,7 +36,7 @@ TEST_F(GameBootFixture, ScheduleRunsInTheTablesOrder) {
         }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"InitGameSystem", "SetGameStateSystem", "AudioSystem",
-                                               "TimerSystems", "SpawnSystems", "InputSystems",
+                                               "CheatSystem", "TimerSystems", "SpawnSystems", "InputSystems",
                                                "MovementSystems", "UserInterfaceSystems"}));
     std::vector<std::string> fixed;
     for (const auto& entry : Entry().FixedUpdateSystems()->Describe()) {
