@@ -8,10 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 
+namespace engine::ui {
 namespace {
-
-using namespace engine;
-using namespace engine::ui;
 
 // 200 elements: 40 panels, each holding a button, an icon, a label and a filled bar.
 struct BusyCanvas {
@@ -93,3 +91,4 @@ void BM_GenerateSprites(benchmark::State& state) {
 BENCHMARK(BM_GenerateSprites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace engine::ui
