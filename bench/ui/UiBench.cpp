@@ -92,3 +92,5 @@ BENCHMARK(BM_GenerateSprites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine::ui
+
+BENCHMARK_MAIN();
