@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "DataTestContent.h"
+#include "engine/render/BuiltinAssets.h"
 #include "game/core/Utility.h"
 #include "game/data/AudioData.h"
 #include "game/data/Sounds.h"
@@ -34,15 +36,22 @@ class ShippedContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_db = new engine::Assets();
+        engine::AddBuiltinRenderAssets(*s_db);  // the scenes name the built-in meshes, as in a real start
         // The sounds the build generates come first, as the engine loads them.
-        s_db->LoadFolder(SPADEWORK_GENERATED_CONTENT_DIR);
-        s_db->LoadFolder(SPADEWORK_CONTENT_DIR);
+        // A content error fails every test with its message instead of skipping them.
+        try {
+            s_db->LoadFolder(SPADEWORK_GENERATED_CONTENT_DIR);
+            s_db->LoadFolder(SPADEWORK_CONTENT_DIR);
+        } catch (const std::exception& e) {
+            s_loadError = e.what();
+        }
     }
     static void TearDownTestSuite() {
         delete s_db;
         s_db = nullptr;
     }
     void SetUp() override {
+        ASSERT_EQ(s_loadError, "");
         engine::SceneObject& object = _scene.CreateObject("SharedData");
         _hub = &object.AddComponent<SharedData>();
         StaticData& s = OnlyAsset<StaticData>(*s_db);
@@ -57,6 +66,7 @@ protected:
     PlayerData& Player() { return *_hub->PlayerData; }
 
     inline static engine::Assets* s_db = nullptr;
+    inline static std::string s_loadError;
     TempDataFolder _folder;
     LogCatcher _log;
     engine::Scene _scene;
