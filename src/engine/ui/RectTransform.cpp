@@ -93,7 +93,19 @@ UiRect ElementRect(const SceneObject& object) {
     return {0, 0, size.x, size.y};
 }
 
+UiRect RectTransform::ParentRect() const {
+    if (RootCanvasOn(GetObject())) {
+        return {};
+    }
+    const Transform* p = GetTransform().Parent();
+    return p ? ElementRect(p->GetObject()) : UiRect{};
+}
+
 void RectTransform::Refresh() const {
+    Apply(ParentRect());
+}
+
+void RectTransform::Apply(const UiRect& parent) const {
     auto* self = const_cast<RectTransform*>(this);
     Transform& tr = GetTransform();
     if (const Canvas* canvas = RootCanvasOn(GetObject())) {
@@ -108,10 +120,6 @@ void RectTransform::Refresh() const {
         _writtenLocal = glm::vec2(0.0f);
         _writtenAnchored = AnchoredPosition;
         return;
-    }
-    UiRect parent{0, 0, 0, 0};
-    if (const Transform* p = tr.Parent()) {
-        parent = ElementRect(p->GetObject());
     }
     glm::vec2 anchorPoint = AnchorMin + (AnchorMax - AnchorMin) * Pivot;
     glm::vec2 reference = parent.Min() + parent.Size() * anchorPoint;
@@ -129,20 +137,15 @@ void RectTransform::Refresh() const {
     _writtenAnchored = AnchoredPosition;
 }
 
-UiRect RectTransform::LocalRect() const {
-    glm::vec2 parentSize(0.0f);
-    if (RootCanvasOn(GetObject())) {
-        parentSize = glm::vec2(0.0f);
-    } else if (const Transform* p = GetTransform().Parent()) {
-        parentSize = ElementRect(p->GetObject()).Size();
-    }
-    glm::vec2 size = parentSize * (AnchorMax - AnchorMin) + SizeDelta;
+UiRect RectTransform::LocalRect(const UiRect& parent) const {
+    glm::vec2 size = parent.Size() * (AnchorMax - AnchorMin) + SizeDelta;
     return {-Pivot.x * size.x, -Pivot.y * size.y, size.x, size.y};
 }
 
 UiRect RectTransform::Rect() const {
-    Refresh();
-    return LocalRect();
+    UiRect parent = ParentRect();
+    Apply(parent);
+    return LocalRect(parent);
 }
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {

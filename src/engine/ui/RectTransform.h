@@ -71,7 +71,9 @@ public:
     void Refresh() const;
 
 private:
-    UiRect LocalRect() const;
+    UiRect ParentRect() const;
+    void Apply(const UiRect& parent) const;
+    UiRect LocalRect(const UiRect& parent) const;
     mutable std::optional<glm::vec2> _writtenLocal;  // the Transform position the last layout wrote
     mutable glm::vec2 _writtenAnchored{0.0f};
 };

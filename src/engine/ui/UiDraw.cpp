@@ -237,6 +237,7 @@ struct UiDrawBuilder::State {
     std::unordered_map<const Label*, CachedLayout> Layouts;
     uint64_t Frame = 0;
     std::vector<Piece> Runs;
+    std::vector<std::vector<glm::vec4>> Boxes;  // per run: the bounds of each piece in it
     Piece Scratch, ScratchSprites;
 
     const text::TextLayout& LayoutOf(const Label& label, UiRect r) {
@@ -263,7 +264,8 @@ struct UiDrawBuilder::State {
         return c.Layout;
     }
 
-    // Appends a piece to the latest run of its texture that nothing drawn since overlaps, or to a new run.
+    // Appends a piece to the earliest run of its texture it can join: one that nothing drawn after it (and
+    // overlapping the piece) separates from it. Otherwise a new run starts.
     void Place(Piece& piece) {
         if (piece.Empty()) {
             return;
@@ -273,26 +275,31 @@ struct UiDrawBuilder::State {
             Piece& run = Runs[k];
             if (run.Texture == piece.Texture && run.Page == piece.Page) {
                 target = &run;
-                break;
             }
-            bool overlaps = run.Lo.x < piece.Hi.x && piece.Lo.x < run.Hi.x && run.Lo.y < piece.Hi.y &&
-                            piece.Lo.y < run.Hi.y;
+            bool overlaps = false;
+            for (const glm::vec4& b : Boxes[k]) {
+                if (b.x < piece.Hi.x && piece.Lo.x < b.z && b.y < piece.Hi.y && piece.Lo.y < b.w) {
+                    overlaps = true;
+                    break;
+                }
+            }
             if (overlaps) {
                 break;
             }
         }
         if (!target) {
             Runs.emplace_back();
+            Boxes.emplace_back();
             target = &Runs.back();
             target->Reset(piece.Texture, piece.Page);
         }
+        Boxes[static_cast<size_t>(target - Runs.data())].push_back(
+            {piece.Lo.x, piece.Lo.y, piece.Hi.x, piece.Hi.y});
         uint32_t base = static_cast<uint32_t>(target->Vertices.size());
         target->Vertices.insert(target->Vertices.end(), piece.Vertices.begin(), piece.Vertices.end());
         for (uint32_t i : piece.Indices) {
             target->Indices.push_back(base + i);
         }
-        target->Lo = glm::min(target->Lo, piece.Lo);
-        target->Hi = glm::max(target->Hi, piece.Hi);
     }
 
     void EmitLabel(const Label& label, const Placement& at, UiRect r, SpriteLibrary& sprites) {
@@ -356,6 +363,7 @@ void UiDrawBuilder::Build(const std::vector<SceneObject*>& order, SpriteLibrary&
     State& st = *_state;
     ++st.Frame;
     st.Runs.clear();
+    st.Boxes.clear();
     out.Clear();
     for (SceneObject* object : order) {
         auto graphics = object->GetComponents<Graphic>();

@@ -106,6 +106,11 @@ protected:
         stick->OnPointerUp.Add([this] { ++ups; });
         scene.RunUpdate();  // Start hides the background
     }
+    // The scene goes after this fixture's counters: a stick still held then lets go without telling them.
+    ~JoystickTest() override {
+        stick->OnPointerDown.Clear();
+        stick->OnPointerUp.Clear();
+    }
     glm::vec2 HandleOffset() const {
         return glm::vec2(stick->Handle->WorldCenter() - stick->Background->WorldCenter());
     }
