@@ -1,58 +1,27 @@
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Render.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
-
-// The GL driver keeps allocations until the process ends; keep it loaded so the leak checker can name it.
-namespace {
-const bool kDriverStaysLoaded = [] {
-    for (const char* library :
-         {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-        dlopen(library, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
-    }
-    return true;
-}();
-}  // namespace
-
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL\nleak:libEGL_mesa\nleak:libGLESv2\nleak:_dri.so\nleak:libLLVM\nleak:libSDL2\n"
-           "leak:libgallium\nleak:libglapi\nleak:libdrm\nleak:libgbm\nleak:libexpat\nleak:libwayland\n";
-}
 
 namespace engine::ui {
 namespace {
 
 // A 96 × 160 offscreen window with a canvas of the same reference size, so canvas units are pixels.
-class UiRenderTest : public ::testing::Test {
+class UiRenderTest : public engine::testing::OffscreenRenderTest {
 protected:
-    static constexpr int kWidth = 96, kHeight = 160;
-
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.Offscreen = true;
-        options.Width = kWidth;
-        options.Height = kHeight;
-        options.Vsync = false;
-        std::string error;
-        window = Window::Open(options, &error);
-        if (!window) {
-            GTEST_SKIP() << "no offscreen GL ES context: " << error;
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        renderer = Renderer::Create(&error);
-        if (!renderer) {
-            GTEST_SKIP() << "no renderer: " << error;
-        }
-        renderer->SetOutputSize(window->DrawableSize(), {kWidth, kHeight});
         input.SetWindowSize({kWidth, kHeight});
         scene.SetService<Input>(&input);
         ui = std::make_unique<UiSystem>(scene, &input);
@@ -69,8 +38,7 @@ protected:
     void TearDown() override {
         scene.Clear();
         ui.reset();
-        renderer.reset();
-        window.reset();
+        OffscreenRenderTest::TearDown();
     }
     // An element by its screen rect (x, y from the top-left, in pixels).
     SceneObject& Element(const char* name, float x, float y, float w, float h) {
@@ -82,14 +50,6 @@ protected:
         r.SizeDelta = {w, h};
         return o;
     }
-    engine::Image Frame() {
-        renderer->Render(scene);
-        return renderer->ReadFrame();
-    }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
-    Scene scene;
     Input input;
     std::unique_ptr<UiSystem> ui;
     SceneObject* canvas = nullptr;

@@ -8,35 +8,24 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/WindowedLoop.h"
 #include "engine/render/Render.h"
-#include "game/flow/GameBootFixture.h"
+#include "game/flow/OffscreenGameFixture.h"
 
 namespace game {
 namespace {
 
-class MenuSceneRender : public GameBootFixture {
+class MenuSceneRender : public OffscreenGameFixture {
 protected:
     void SetUp() override {
-        GameBootFixture::SetUp();
-        engine::WindowOptions options;
-        options.Offscreen = true;
-        std::string error;
-        session = engine::WindowSession::Open(*engine, options, &error);
-        if (!session) {
-            GTEST_SKIP() << "no offscreen GL ES context: " << error;
+        OffscreenGameFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         // The backdrop is what is tested here; the menu's screens lie over it.
-        if (auto* ui = engine->GetScene().Find("GameUI")) {
-            ui->SetActive(false);
-        }
+        ui->GetObject().SetActive(false);
         Frames(20);
         frame = session->GetRenderer().ReadFrame();
         camera = engine->GetScene().Find("MainCamera")->GetComponent<engine::Camera>();
-    }
-    void TearDown() override {
-        session.reset();
-        GameBootFixture::TearDown();
     }
 
     /// The picture's colour where the camera shows a world point.
@@ -51,7 +40,6 @@ protected:
         return object ? object->GetTransform().Position() : glm::vec3(0.0f);
     }
 
-    std::unique_ptr<engine::WindowSession> session;
     engine::Image frame;
     engine::Camera* camera = nullptr;
 };

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/platform/WindowedLoop.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Ui.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StaticData.h"
-#include "game/flow/GameBootFixture.h"
+#include "game/flow/OffscreenGameFixture.h"
 #include "game/ui/framework/ActionButton.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/gameplay/BoosterButton.h"
@@ -21,43 +16,7 @@ namespace game {
 namespace {
 
 // The game screen drawn offscreen at the phone size (540 × 960) over the real scene, as a level shows it.
-class GameplayScreenshot : public GameBootFixture {
-protected:
-    void SetUp() override {
-        GameBootFixture::SetUp();
-        engine::WindowOptions options;
-        options.Offscreen = true;
-        std::string error;
-        session = engine::WindowSession::Open(*engine, options, &error);
-        if (!session) {
-            GTEST_SKIP() << "no offscreen GL ES context: " << error;
-        }
-        Frames(2);
-        ui = engine->GetScene().FindObjectOfType<GameUI>();
-    }
-    void TearDown() override {
-        session.reset();
-        GameBootFixture::TearDown();
-    }
-
-    // SPADEWORK_SHOTS_DIR keeps the picture for a look.
-    engine::Image Shot(const std::string& name) {
-        const char* keep = std::getenv("SPADEWORK_SHOTS_DIR");
-        std::filesystem::path folder = keep ? keep : std::filesystem::temp_directory_path();
-        std::string path = (folder / ("spadework_" + name + ".png")).string();
-        engine::Json answer = *engine->GetAutomation().Execute("screenshot \"" + path + "\"");
-        EXPECT_NE(answer["ok"], false) << answer.dump();
-        auto image = engine::Image::Load(path);
-        if (!keep) {
-            std::remove(path.c_str());
-        }
-        return image ? *image : engine::Image{};
-    }
-    static int Brightness(glm::u8vec4 p) { return p.x + p.y + p.z; }
-
-    std::unique_ptr<engine::WindowSession> session;
-    GameUI* ui = nullptr;
-};
+using GameplayScreenshot = OffscreenGameFixture;
 
 TEST_F(GameplayScreenshot, GameScreenShowsItemsTimerAndBoosters) {
     PlayerData& player = *Data().PlayerData;

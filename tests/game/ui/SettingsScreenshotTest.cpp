@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
-#include "engine/platform/WindowedLoop.h"
 #include "engine/render/Image.h"
-#include "game/flow/GameBootFixture.h"
+#include "game/flow/OffscreenGameFixture.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/settings/PauseScreen.h"
 #include "game/ui/settings/SettingScreen.h"
@@ -16,51 +10,7 @@ namespace game {
 namespace {
 
 // The real game drawn offscreen at the phone size (540 × 960), with one screen opened over the menu.
-class ScreenShots : public GameBootFixture {
-protected:
-    void SetUp() override {
-        GameBootFixture::SetUp();
-        engine::WindowOptions options;
-        options.Offscreen = true;
-        std::string error;
-        session = engine::WindowSession::Open(*engine, options, &error);
-        if (!session) {
-            GTEST_SKIP() << "no offscreen GL ES context: " << error;
-        }
-        Frames(2);
-        ui = engine->GetScene().FindObjectOfType<GameUI>();
-    }
-    void TearDown() override {
-        session.reset();
-        GameBootFixture::TearDown();
-    }
-
-    engine::Image Shot(const std::string& name) {
-        std::string path = (std::filesystem::temp_directory_path() / ("spadework_" + name + ".png")).string();
-        engine::Json answer = *engine->GetAutomation().Execute("screenshot \"" + path + "\"");
-        EXPECT_NE(answer["ok"], false) << answer.dump();
-        auto image = engine::Image::Load(path);
-        if (!std::getenv("SPADEWORK_KEEP_SCREENSHOTS")) {
-            std::remove(path.c_str());
-        }
-        return image ? *image : engine::Image{};
-    }
-    // Distinct colours in a coarse grid: a flat or blank frame has a handful.
-    static size_t Variety(const engine::Image& image) {
-        std::set<uint32_t> colours;
-        for (int y = 0; y < image.Height; y += 8) {
-            for (int x = 0; x < image.Width; x += 8) {
-                glm::u8vec4 p = image.At(x, y);
-                colours.insert((p.x >> 3) << 10 | (p.y >> 3) << 5 | (p.z >> 3));
-            }
-        }
-        return colours.size();
-    }
-    static int Brightness(glm::u8vec4 p) { return p.x + p.y + p.z; }
-
-    std::unique_ptr<engine::WindowSession> session;
-    GameUI* ui = nullptr;
-};
+using ScreenShots = OffscreenGameFixture;
 
 TEST_F(ScreenShots, SettingsShowsACreamPanelOverADimmedGame) {
     ui->SettingScreen->SetShowState(true);

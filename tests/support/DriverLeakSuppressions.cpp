@@ -1,7 +1,7 @@
-// The screenshot tests of this program open a GL context. The GL driver (Mesa, through glvnd and SDL) keeps
-// allocations of its own until the process ends. Under the leak checker they would be reported, and as
-// "unknown module" because the driver is unloaded before the check runs. Keeping the driver loaded lets the
-// suppressions below name it, so our own leaks still show.
+// Linked into every test program of a sanitizer build. Tests that open a GL context load the GL driver
+// (Mesa, through glvnd and SDL), which keeps allocations of its own until the process ends. Under the leak
+// checker they would be reported, and as "unknown module" because the driver is unloaded before the check
+// runs. Keeping the driver loaded lets the suppressions below name it, so our own leaks still show.
 
 #include <dlfcn.h>
 
