@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/WindowedLoop.h"
@@ -53,13 +54,8 @@ void BM_MenuFrame(benchmark::State& state) {
         times.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
-    std::sort(times.begin(), times.end());
-    auto at = [&times](double q) {
-        return times[std::min(times.size() - 1, static_cast<size_t>(q * static_cast<double>(times.size())))];
-    };
+    bench::ReportPercentiles(state, times, "median_ms", "p99_ms");
     const engine::FrameStats& s = session->GetRenderer().Stats();
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
     state.counters["draw_calls"] = s.DrawCalls;
     state.counters["triangles"] = static_cast<double>(s.Triangles);
     state.counters["render_cpu_ms"] = s.CpuMilliseconds;

@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchStats.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 
@@ -72,12 +73,6 @@ private:
     float H(int i, int j) const { return _heights[i * (kCells + 1) + j]; }
     std::vector<float> _heights;
 };
-
-double Percentile(std::vector<double> samples, double p) {
-    std::sort(samples.begin(), samples.end());
-    size_t index = static_cast<size_t>(p * (samples.size() - 1) + 0.5);
-    return samples[index];
-}
 
 void BM_DiggingSceneStep(benchmark::State& state) {
     HillyGround ground;
@@ -139,8 +134,7 @@ void BM_DiggingSceneStep(benchmark::State& state) {
         micros.push_back(elapsed * 1e6);
     }
     const PhysicsStats stats = world.Stats();
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
+    bench::ReportPercentiles(state, micros, "median_us", "p99_us");
     state.counters["bodies"] = stats.BodyCount;
     state.counters["awake"] = stats.AwakeBodyCount;
     state.counters["pairs"] = stats.ContactPairCount;

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "BenchStats.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Storage.h"
 #include "engine/scene/Scene.h"
@@ -34,11 +35,6 @@ double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double Percentile(std::vector<double> samples, double p) {
-    std::sort(samples.begin(), samples.end());
-    return samples[static_cast<size_t>(p * (samples.size() - 1) + 0.5)];
 }
 
 void BM_VoxelGroundSceneStep(benchmark::State& state) {
@@ -134,10 +130,8 @@ void BM_VoxelGroundSceneStep(benchmark::State& state) {
         micros.push_back(elapsed * 1e6);
     }
     const PhysicsStats stats = world.Stats();
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
-    state.counters["cpu_median_us"] = Percentile(cpuMicros, 0.5);
-    state.counters["cpu_p99_us"] = Percentile(cpuMicros, 0.99);
+    bench::ReportPercentiles(state, micros, "median_us", "p99_us");
+    bench::ReportPercentiles(state, cpuMicros, "cpu_median_us", "cpu_p99_us");
     state.counters["bodies"] = stats.BodyCount;
     state.counters["awake"] = stats.AwakeBodyCount;
     state.counters["pairs"] = stats.ContactPairCount;

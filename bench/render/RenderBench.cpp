@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
@@ -160,43 +161,6 @@ Context& Gl() {
     return c;
 }
 
-void BM_DigSiteFrame(benchmark::State& state) {
-    Context& gl = Gl();
-    if (!gl.renderer) {
-        state.SkipWithError(("no offscreen GL ES context: " + gl.error).c_str());
-        return;
-    }
-    DigSite site;
-    gl.renderer->Render(site.scene);  // first frame uploads meshes and textures
-    glFinish();
-    std::vector<double> times;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        gl.renderer->Render(site.scene);
-        glFinish();  // the whole frame, rasterisation included
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    auto at = [&times](double q) {
-        return times[std::min(times.size() - 1, static_cast<size_t>(q * times.size()))];
-    };
-    const FrameStats& s = gl.renderer->Stats();
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["draw_calls"] = s.DrawCalls;
-    state.counters["triangles"] = static_cast<double>(s.Triangles);
-    state.counters["cpu_ms"] = s.CpuMilliseconds;
-    state.counters["blob_shadows"] = s.BlobShadows;
-    state.counters["objects"] = s.Objects;
-    if (!g_screenshot.empty()) {
-        gl.renderer->SaveScreenshot(g_screenshot);
-    }
-}
-BENCHMARK(BM_DigSiteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
 // The screenshot path with a suffix before its extension.
 std::string ShotPath(const std::string& suffix) {
     std::string path = g_screenshot;
@@ -220,17 +184,31 @@ void TimeFrames(benchmark::State& state, Scene& scene, Before before) {
         times.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
-    std::sort(times.begin(), times.end());
-    auto at = [&times](double q) {
-        return times[std::min(times.size() - 1, static_cast<size_t>(q * times.size()))];
-    };
+    bench::ReportPercentiles(state, times, "median_ms", "p99_ms");
     const FrameStats& s = gl.renderer->Stats();
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
     state.counters["draw_calls"] = s.DrawCalls;
     state.counters["triangles"] = static_cast<double>(s.Triangles);
     state.counters["cpu_ms"] = s.CpuMilliseconds;
 }
+
+void BM_DigSiteFrame(benchmark::State& state) {
+    Context& gl = Gl();
+    if (!gl.renderer) {
+        state.SkipWithError(("no offscreen GL ES context: " + gl.error).c_str());
+        return;
+    }
+    DigSite site;
+    gl.renderer->Render(site.scene);  // first frame uploads meshes and textures
+    glFinish();
+    TimeFrames(state, site.scene, [] {});
+    const FrameStats& s = gl.renderer->Stats();
+    state.counters["blob_shadows"] = s.BlobShadows;
+    state.counters["objects"] = s.Objects;
+    if (!g_screenshot.empty()) {
+        gl.renderer->SaveScreenshot(g_screenshot);
+    }
+}
+BENCHMARK(BM_DigSiteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // A 32 × 32 m patch of rolling voxel ground 8 m deep (0.25 m voxels, chunks of 16) with a few holes dug,
 // seen by the level camera.

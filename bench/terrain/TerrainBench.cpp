@@ -3,6 +3,7 @@
 // Run single-threaded for the reference figures: taskset -c 0 ./bench_terrain
 // Percentiles are computed here from per-iteration samples and reported as counters (p50_*, p99_*).
 
+#include "BenchStats.h"
 #include "engine/terrain/VoxelTerrain.h"
 
 #include <benchmark/benchmark.h>
@@ -38,20 +39,6 @@ TerrainDesc LevelDesc(int chunkSize) {
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
-}
-
-// Adds p50/p99 counters for samples in seconds, scaled to the unit in the name.
-void ReportPercentiles(benchmark::State& state, std::vector<double> samples, double scale,
-                       const std::string& unit) {
-    if (samples.empty()) {
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double q) {
-        return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
-    };
-    state.counters["p50_" + unit] = at(0.50) * scale;
-    state.counters["p99_" + unit] = at(0.99) * scale;
 }
 
 glm::vec3 SurfacePoint(const VoxelTerrain& terrain, std::mt19937& rng) {
@@ -113,7 +100,7 @@ void BM_DigStroke(benchmark::State& state) {
         samples.push_back(elapsed);
         ++strokes;
     }
-    ReportPercentiles(state, samples, 1e6, "us");
+    bench::ReportPercentiles(state, samples, "p50_us", "p99_us", 1e6);
     state.counters["chunks_per_stroke"] = chunksRemeshed / std::max<size_t>(samples.size(), 1);
     MemoryCounters(state, terrain);
 }
@@ -146,7 +133,7 @@ void RunRays(benchmark::State& state, const VoxelTerrain& terrain, const std::ve
         samples.push_back(elapsed / kBatch);
     }
     state.SetItemsProcessed(static_cast<int64_t>(cast));
-    ReportPercentiles(state, samples, 1e9, "ns_per_ray");
+    bench::ReportPercentiles(state, samples, "p50_ns_per_ray", "p99_ns_per_ray", 1e9);
     state.counters["hit_rate"] = cast > 0 ? static_cast<double>(hits) / cast : 0.0;
 }
 
@@ -224,7 +211,7 @@ void BM_TriangleQuery(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed / kBatch);
     }
-    ReportPercentiles(state, samples, 1e9, "ns_per_query");
+    bench::ReportPercentiles(state, samples, "p50_ns_per_query", "p99_ns_per_query", 1e9);
     state.counters["triangles_per_query"] = queries > 0 ? static_cast<double>(triangles) / queries : 0.0;
 }
 BENCHMARK(BM_TriangleQuery)->Arg(8)->Arg(16)->Arg(32)->UseManualTime()->Unit(benchmark::kNanosecond);
@@ -240,7 +227,7 @@ void BM_Setup(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed);
     }
-    ReportPercentiles(state, samples, 1e3, "ms");
+    bench::ReportPercentiles(state, samples, "p50_ms", "p99_ms", 1e3);
     MemoryCounters(state, terrain);
     state.counters["chunks"] = terrain.ChunkCount();
 }

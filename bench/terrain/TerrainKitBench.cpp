@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "BenchStats.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Storage.h"
 #include "engine/scene/Scene.h"
@@ -42,19 +43,6 @@ double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-void ReportPercentiles(benchmark::State& state, std::vector<double> samples, double scale,
-                       const std::string& unit) {
-    if (samples.empty()) {
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    auto at = [&](double q) {
-        return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))];
-    };
-    state.counters["p50_" + unit] = at(0.50) * scale;
-    state.counters["p99_" + unit] = at(0.99) * scale;
 }
 
 // A scene with its physics world, the kit and the level's terrain (set up), plus resting bodies.
@@ -161,8 +149,8 @@ void BM_KitDigStroke(benchmark::State& state) {
         samples.push_back(elapsed);
         ++strokes;
     }
-    ReportPercentiles(state, samples, 1e3, "ms");
-    ReportPercentiles(state, cpu, 1e3, "cpu_ms");
+    bench::ReportPercentiles(state, samples, "p50_ms", "p99_ms", 1e3);
+    bench::ReportPercentiles(state, cpu, "p50_cpu_ms", "p99_cpu_ms", 1e3);
     MemoryCounters(state, *scene.Ground->Voxels());
 }
 BENCHMARK(BM_KitDigStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -233,7 +221,7 @@ void BM_KitDownwardProbe(benchmark::State& state) {
         samples.push_back(elapsed / kBatch);
     }
     state.SetItemsProcessed(static_cast<int64_t>(cast));
-    ReportPercentiles(state, samples, 1e9, "ns_per_ray");
+    bench::ReportPercentiles(state, samples, "p50_ns_per_ray", "p99_ns_per_ray", 1e9);
     state.counters["hit_rate"] = cast > 0 ? static_cast<double>(hits) / cast : 0.0;
 }
 BENCHMARK(BM_KitDownwardProbe)
@@ -258,8 +246,8 @@ void BM_KitSetup(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         samples.push_back(elapsed);
     }
-    ReportPercentiles(state, samples, 1e3, "ms");
-    ReportPercentiles(state, cpu, 1e3, "cpu_ms");
+    bench::ReportPercentiles(state, samples, "p50_ms", "p99_ms", 1e3);
+    bench::ReportPercentiles(state, cpu, "p50_cpu_ms", "p99_cpu_ms", 1e3);
     MemoryCounters(state, *scene.Ground->Voxels());
     state.counters["chunks"] = scene.Ground->Voxels()->ChunkCount();
 }
