@@ -89,7 +89,4 @@ public:
     std::string PlainText() const;
 };
 
-/// The text with its markup tags and inline sprites removed; malformed tags stay.
-std::string StripRichText(std::string_view richText);
-
 }  // namespace engine::ui

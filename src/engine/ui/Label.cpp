@@ -3,12 +3,8 @@
 
 namespace engine::ui {
 
-std::string StripRichText(std::string_view richText) {
-    return engine::text::PlainText(richText);
-}
-
 std::string Label::PlainText() const {
-    return StripRichText(Text);
+    return engine::text::PlainText(Text);
 }
 
 }  // namespace engine::ui
