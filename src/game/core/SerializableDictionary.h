@@ -221,6 +221,7 @@ struct Codec<game::SerializableDictionary<K, V>> {
             }
         }
         Dictionary read;
+        const size_t fixupsBefore = ctx.Fixups ? ctx.Fixups->size() : 0;
         if (auto keys = v.find("keyData"); keys != v.end()) {
             ctx.FieldPath = base + ".keyData";
             ReadKeys(*keys, read.keyData, ctx);
@@ -232,6 +233,11 @@ struct Codec<game::SerializableDictionary<K, V>> {
         ctx.FieldPath = base;
         read.OnAfterDeserialize();
         out = std::move(read);
+        // Object references in the lists resolve once the whole template is built: their fix-ups write into
+        // valueData (whose buffer moved into `out` with it), so the entries are rebuilt after them.
+        if (ctx.Fixups && ctx.Fixups->size() > fixupsBefore) {
+            ctx.Fixups->push_back([&out]() { out.OnAfterDeserialize(); });
+        }
     }
 
     static Json Write(const Dictionary& d) {

@@ -16,6 +16,7 @@ protected:
         LoadShipped("anim/ui_element");
         Panel = &Root->AddComponent<FakeColorTarget>();
         Label = &Child("Label").AddComponent<FakeColorTarget>();
+        Label->Value.a = 0.5f;  // an authored translucent colour below the faded root
         A = &Attach(*Root, "anim/ui_element");
         A->UpdateMode = AnimatorUpdateMode::UnscaledTime;
     }
@@ -35,7 +36,7 @@ protected:
     void ExpectLook(float scale, float alpha) {
         EXPECT_NEAR(Scale(*Root).x, scale, 1e-4f);
         EXPECT_NEAR(Panel->Value.a, alpha, 1e-4f);
-        EXPECT_NEAR(Label->Value.a, alpha, 1e-4f);
+        EXPECT_FLOAT_EQ(Label->Value.a, 0.5f);
     }
 
     FakeColorTarget* Panel = nullptr;

@@ -20,11 +20,18 @@ public:
     Basket Counts;
 };
 
+// A component whose table points at objects of its own template (as the UI's screens-by-step table does).
+class Shelf : public engine::SceneComponent {
+public:
+    SerializableDictionary<Fruit, engine::Ref<engine::SceneObject>> Spots;
+};
+
 const bool kRegistered = [] {
     engine::RegisterEnum<Fruit>("TestFruit",
                                 {{"Apple", Fruit::Apple}, {"Pear", Fruit::Pear}, {"Plum", Fruit::Plum}});
     engine::RegisterRecord<Crate>("TestCrate").Field("Counts", &Crate::Counts).Field("Flags", &Crate::Flags);
     engine::RegisterAsset<CrateAsset>("TestCrateAsset").Field("Counts", &CrateAsset::Counts);
+    engine::RegisterComponent<Shelf>("TestShelf").Field("Spots", &Shelf::Spots);
     return true;
 }();
 
@@ -123,6 +130,21 @@ TEST(SerializableDictionary, LoadsFromContentDocuments) {
                                          "Counts": {"keyData": ["Pear", 5], "valueData": [3, 4]}})"}});
     EXPECT_EQ(Entries(db.Get<CrateAsset>("crate").Counts),
               (std::vector<std::pair<Fruit, int>>{{Fruit::Pear, 3}, {Fruit::Plum, 4}}));
+}
+
+TEST(SerializableDictionary, ObjectReferencesInATemplateResolveIntoTheTable) {
+    engine::Assets db;
+    db.LoadDocuments({{"shelf", "", R"({"type": "Template", "root": {"name": "Shelf",
+        "components": [{"type": "TestShelf", "Spots": {"keyData": ["Pear", "Apple"], "valueData": ["@Left", null]}}],
+        "children": [{"name": "Left"}]}})"}});
+    engine::Scene scene;
+    engine::SceneObject& root = db.Get<engine::Template>("shelf").Instantiate(scene);
+    const auto& spots = root.GetComponent<Shelf>()->Spots;
+    ASSERT_EQ(spots.Count(), 2u);
+    const auto* pear = spots.Find(Fruit::Pear);
+    ASSERT_NE(pear, nullptr);
+    EXPECT_EQ(pear->Get(), scene.Find("Shelf/Left"));
+    EXPECT_FALSE(*spots.Find(Fruit::Apple));
 }
 
 TEST(SerializableDictionary, SerializationHooksMoveBetweenListsAndTable) {

@@ -90,6 +90,30 @@ TEST_F(MenuFlowTest, SettingsAndRoundButtons) {
     EXPECT_TRUE(Playing("ui_click"));
 }
 
+TEST_F(MenuFlowTest, ScreensFadeAsAWholeAndKeepTheirTranslucentDim) {
+    SettingScreen& settings = *Ui().SettingScreen;
+    engine::Transform* background = settings.GetObject().GetTransform().Find("Background");
+    ASSERT_NE(background, nullptr);
+    engine::SceneObject* dim = &background->GetObject();
+    const float authored = dim->GetComponent<engine::ui::Image>()->Color.a;
+    ASSERT_LT(authored, 0.9f);
+    auto& group = *settings.GetObject().GetComponent<engine::ui::CanvasGroup>();
+
+    settings.SetShowState(true);
+    Frames(6);
+    EXPECT_GT(group.Alpha, 0.0f);
+    EXPECT_LT(group.Alpha, 1.0f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(group.Alpha, 1.0f);
+    EXPECT_FLOAT_EQ(dim->GetComponent<engine::ui::Image>()->Color.a, authored);
+    settings.SetShowState(false);
+    Frames(3);
+    EXPECT_LT(group.Alpha, 1.0f);
+    Frames(30);
+    EXPECT_FALSE(settings.GetObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(dim->GetComponent<engine::ui::Image>()->Color.a, authored);
+}
+
 TEST_F(MenuFlowTest, PauseHandler) {
     Ui().GameScreen->SetShowState(true);
     const size_t before = World().Count<SetGameStateRequest>();
