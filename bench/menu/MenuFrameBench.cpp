@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchStats.h"
+#include "OffscreenMain.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/WindowedLoop.h"
@@ -71,19 +72,5 @@ BENCHMARK(BM_MenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
-            g_screenshot = argv[i] + 13;
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOffscreenBenchmarks(argc, argv, g_screenshot);
 }

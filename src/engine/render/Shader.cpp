@@ -5,6 +5,21 @@
 #include <mutex>
 
 namespace engine {
+
+const char* const kQuadVertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
 namespace {
 
 struct Registry {
@@ -312,20 +327,7 @@ void main() {
 }
 )";
 
-// The 2D batch: positions through a projection, texture times vertex colour.
-const char* kQuadVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uProjection;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uProjection * vec4(aPosition, 1.0);
-}
-)";
+// The 2D batch: texture times vertex colour.
 const char* kQuadFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
@@ -375,7 +377,7 @@ const bool kBuiltins = [] {
     RegisterShader(
         {"internal/outline_mask", ShaderKind::Internal, kOutlineMaskVertex, kOutlineMaskFragment, {}});
     RegisterShader({"internal/outline", ShaderKind::FullScreen, "", kOutlineFragment, {}});
-    RegisterShader({"internal/quad", ShaderKind::Internal, kQuadVertex, kQuadFragment, {}});
+    RegisterShader({"internal/quad", ShaderKind::Internal, kQuadVertexSource, kQuadFragment, {}});
     return true;
 }();
 

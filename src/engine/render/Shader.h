@@ -53,6 +53,10 @@ std::vector<std::string> ShaderNames();
 /// Counts registrations, so the renderer can compile shaders added after it started.
 uint64_t ShaderRegistryVersion();
 
+/// The vertex stage of the 2D batch: positions through uProjection, UV and vertex colour passed on as vUV
+/// and vColor. Internal shaders that draw textured quads share it.
+extern const char* const kQuadVertexSource;
+
 /// The complete GLSL of a shader's stages, prelude included.
 std::string ShaderVertexText(const ShaderSource& source);
 std::string ShaderFragmentText(const ShaderSource& source);

@@ -13,22 +13,9 @@
 namespace engine {
 namespace {
 
-// Glyph quads through the font atlas's distance field. Outline quads carry their UVs shifted by 2 in x and
-// read the field further out, so one batch draws outlines and glyphs with a single texture.
-const char* kWorldTextVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uProjection;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uProjection * vec4(aPosition, 1.0);
-}
-)";
-
+// Glyph quads (through the 2D batch's vertex stage) read the font atlas's distance field. Outline quads carry
+// their UVs shifted by 2 in x and read the field further out, so one batch draws outlines and glyphs with a
+// single texture.
 std::string WorldTextFragment() {
     return std::string(text::kAtlasFragmentSnippet) + R"(
 in vec2 vUV;
@@ -47,7 +34,7 @@ void main() {
 }
 
 const bool kShaders = [] {
-    RegisterShader({"internal/world_text", ShaderKind::Internal, kWorldTextVertex, WorldTextFragment(), {}});
+    RegisterShader({"internal/world_text", ShaderKind::Internal, kQuadVertexSource, WorldTextFragment(), {}});
     return true;
 }();
 

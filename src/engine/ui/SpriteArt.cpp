@@ -172,6 +172,20 @@ engine::Image Vignette(int size) {
     return img;
 }
 
+/// Icons are square, one size for all, drawn into a section's list.
+struct IconSheet {
+    std::vector<GeneratedSprite>& Out;
+    void operator()(std::string id, const std::vector<Part>& parts) const {
+        Out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
+    }
+};
+
+/// An icon with more parts on top (the crossed-out "off" icons).
+std::vector<Part> Plus(std::vector<Part> a, const std::vector<Part>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace
 
 std::vector<GeneratedSprite> GenerateBuiltinSprites() {
@@ -179,15 +193,6 @@ std::vector<GeneratedSprite> GenerateBuiltinSprites() {
     using Section = void (*)(std::vector<GeneratedSprite>&);
     std::vector<Section> sections;
     sections.push_back([](std::vector<GeneratedSprite>& out) {
-        auto icon = [&out](std::string id, const std::vector<Part>& parts) {
-            out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
-        };
-        auto plus = [](std::vector<Part> a, const std::vector<Part>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
-        (void)icon;
-        (void)plus;
         // Panels, buttons and bars (nine-sliced).
         out.push_back(PanelSprite("sprites/ui/panel", {1.0f, 0.98f, 0.94f}));
         out.push_back(PanelSprite("sprites/ui/panel_dark", {0.16f, 0.2f, 0.34f, 0.94f}));
@@ -258,15 +263,7 @@ std::vector<GeneratedSprite> GenerateBuiltinSprites() {
         }
     });
     sections.push_back([](std::vector<GeneratedSprite>& out) {
-        auto icon = [&out](std::string id, const std::vector<Part>& parts) {
-            out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
-        };
-        auto plus = [](std::vector<Part> a, const std::vector<Part>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
-        (void)icon;
-        (void)plus;
+        IconSheet icon{out};
         // Icons.
         icon("sprites/icons/coin", Coin(false));
         icon("sprites/icons/star", {P({Star({50, 47}, 45, 21, 5, 3)}, kYellow)});
@@ -288,21 +285,13 @@ std::vector<GeneratedSprite> GenerateBuiltinSprites() {
         icon("sprites/icons/play", {P({Polygon({{30, 16}, {30, 84}, {84, 50}}, 6)}, kGreen)});
     });
     sections.push_back([](std::vector<GeneratedSprite>& out) {
-        auto icon = [&out](std::string id, const std::vector<Part>& parts) {
-            out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
-        };
-        auto plus = [](std::vector<Part> a, const std::vector<Part>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
-        (void)icon;
-        (void)plus;
+        IconSheet icon{out};
         icon("sprites/icons/music", Note(kPurple));
-        icon("sprites/icons/music_off", plus(Note({0.6f, 0.58f, 0.68f}), {Slash()}));
+        icon("sprites/icons/music_off", Plus(Note({0.6f, 0.58f, 0.68f}), {Slash()}));
         icon("sprites/icons/effects", Speaker(kOrange));
-        icon("sprites/icons/effects_off", plus(Speaker({0.66f, 0.62f, 0.58f}), {Slash()}));
+        icon("sprites/icons/effects_off", Plus(Speaker({0.66f, 0.62f, 0.58f}), {Slash()}));
         icon("sprites/icons/vibration", Phone());
-        icon("sprites/icons/vibration_off", plus(Phone(), {Slash()}));
+        icon("sprites/icons/vibration_off", Plus(Phone(), {Slash()}));
         icon("sprites/icons/missions",
              {P({Box({50, 46}, {30, 40}, 7)}, kBrown), P({Box({50, 44}, {23, 32}, 3)}, {0.98f, 0.97f, 0.92f}),
               P({Box({50, 86}, {13, 7}, 3)}, kSteel),
@@ -321,15 +310,7 @@ std::vector<GeneratedSprite> GenerateBuiltinSprites() {
                                      P({Polygon({{31, 88}, {82, 74}, {31, 56}}, 3)}, kRed)});
     });
     sections.push_back([](std::vector<GeneratedSprite>& out) {
-        auto icon = [&out](std::string id, const std::vector<Part>& parts) {
-            out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
-        };
-        auto plus = [](std::vector<Part> a, const std::vector<Part>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
-        (void)icon;
-        (void)plus;
+        IconSheet icon{out};
         // Boosters.
         icon("sprites/boosters/big_shovel",
              {P({Capsule({74, 80}, {46, 44}, 6)}, kBrown),
@@ -366,15 +347,7 @@ std::vector<GeneratedSprite> GenerateBuiltinSprites() {
                                      kGold)});
     });
     sections.push_back([](std::vector<GeneratedSprite>& out) {
-        auto icon = [&out](std::string id, const std::vector<Part>& parts) {
-            out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
-        };
-        auto plus = [](std::vector<Part> a, const std::vector<Part>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
-        (void)icon;
-        (void)plus;
+        IconSheet icon{out};
         icon("sprites/items/vase", {P({Circle({50, 40}, 27), Box({50, 70}, {10, 14}, 3),
                                        Box({50, 86}, {17, 5}, 4), Box({50, 13}, {16, 5}, 3)},
                                       {0.86f, 0.46f, 0.26f}),
@@ -406,15 +379,7 @@ std::vector<GeneratedSprite> GenerateBuiltinSprites() {
              P({Box({50, 50}, {7, 9}, 2)}, kGold), Detail({Circle({50, 50}, 2.5f)}, kInk)});
     });
     sections.push_back([](std::vector<GeneratedSprite>& out) {
-        auto icon = [&out](std::string id, const std::vector<Part>& parts) {
-            out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
-        };
-        auto plus = [](std::vector<Part> a, const std::vector<Part>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
-        (void)icon;
-        (void)plus;
+        IconSheet icon{out};
         // Upgrades.
         icon("sprites/upgrades/detect_range",
              {P({Circle({50, 50}, 42)}, {0.16f, 0.52f, 0.32f}),
@@ -435,15 +400,6 @@ std::vector<GeneratedSprite> GenerateBuiltinSprites() {
               P({Polygon({{50, 60}, {82, 32}, {70, 20}, {50, 38}, {30, 20}, {18, 32}}, 3)}, kOrange)});
     });
     sections.push_back([](std::vector<GeneratedSprite>& out) {
-        auto icon = [&out](std::string id, const std::vector<Part>& parts) {
-            out.push_back({std::move(id), Paint(kIcon, kIcon, parts), {}});
-        };
-        auto plus = [](std::vector<Part> a, const std::vector<Part>& b) {
-            a.insert(a.end(), b.begin(), b.end());
-            return a;
-        };
-        (void)icon;
-        (void)plus;
         // Level badges: a little scene on a rounded square.
         out.push_back(Badge("sprites/levels/level_1", {0.45f, 0.78f, 1.0f}, {0.8f, 0.94f, 1.0f},
                             {P({Circle({74, 74}, 9)}, kYellow, false),

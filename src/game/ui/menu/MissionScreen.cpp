@@ -9,14 +9,14 @@ namespace {
 const bool kRegistered = [] {
     engine::RegisterComponent<MissionScreen>("MissionScreen")
         .Base<BaseScreen>()
-        .Field("closeButton", &MissionScreen::closeButton);
+        .Field("closePanelButton", &MissionScreen::closePanelButton);
     return true;
 }();
 
 }  // namespace
 
 void MissionScreen::ManualStart() {
-    if (ActionButton* button = closeButton.Get()) {
+    if (ActionButton* button = closePanelButton.Get()) {
         button->ClickEvent.Add([this] { OnCloseButtonClick(); });
     }
 }

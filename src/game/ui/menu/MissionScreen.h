@@ -12,7 +12,7 @@ class ActionButton;
 /// The mission screen; the progression work fills it with the mission chain.
 class MissionScreen : public BaseScreen {
 public:
-    engine::Ref<ActionButton> closeButton;
+    engine::Ref<ActionButton> closePanelButton;
 
     void ManualStart() override;
 
