@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchStats.h"
-#include "OffscreenMain.h"
+#include "OffscreenBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Storage.h"
 #include "engine/platform/WindowedLoop.h"
@@ -45,21 +45,7 @@ void BM_MenuFrame(benchmark::State& state) {
         engine.Frame(1.0 / 60.0);
     }
     glFinish();
-    std::vector<double> times;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        engine.Frame(1.0 / 60.0);
-        glFinish();
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    bench::ReportPercentiles(state, times, "median_ms", "p99_ms");
-    const engine::FrameStats& s = session->GetRenderer().Stats();
-    state.counters["draw_calls"] = s.DrawCalls;
-    state.counters["triangles"] = static_cast<double>(s.Triangles);
-    state.counters["render_cpu_ms"] = s.CpuMilliseconds;
+    bench::TimeFinishedFrames(state, session->GetRenderer().Stats(), [&engine] { engine.Frame(1.0 / 60.0); });
     if (!g_screenshot.empty()) {
         session->GetRenderer().SaveScreenshot(g_screenshot);
     }

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "BenchStats.h"
-#include "OffscreenMain.h"
+#include "OffscreenBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
@@ -174,22 +174,10 @@ std::string ShotPath(const std::string& suffix) {
 template <class Before>
 void TimeFrames(benchmark::State& state, Scene& scene, Before before) {
     Context& gl = Gl();
-    std::vector<double> times;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+    bench::TimeFinishedFrames(state, gl.renderer->Stats(), [&] {
         before();
         gl.renderer->Render(scene);
-        glFinish();
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    bench::ReportPercentiles(state, times, "median_ms", "p99_ms");
-    const FrameStats& s = gl.renderer->Stats();
-    state.counters["draw_calls"] = s.DrawCalls;
-    state.counters["triangles"] = static_cast<double>(s.Triangles);
-    state.counters["cpu_ms"] = s.CpuMilliseconds;
+    });
 }
 
 void BM_DigSiteFrame(benchmark::State& state) {
