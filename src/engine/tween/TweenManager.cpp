@@ -893,6 +893,20 @@ int TweenManager::RewindTweensOf(const void* target) {
     return count;
 }
 
+int TweenManager::ResetTweensOf(const void* target) {
+    int count = 0;
+    const size_t n = _active.size();
+    for (size_t i = 0; target && i < n; ++i) {
+        Record& r = *_records[_active[i]];
+        if (r.Alive && r.Parent == kNoRecord && r.Target == target) {
+            ++count;
+            RewindTween(r);
+            KillTween(r, false);
+        }
+    }
+    return count;
+}
+
 int TweenManager::CompleteTweensOf(const void* target) {
     int count = 0;
     const size_t n = _active.size();

@@ -203,6 +203,13 @@ public:
     requires(!std::is_pointer_v<T> && !std::is_null_pointer_v<T>) int RewindTweensOf(const T& target) {
         return RewindTweensOf(TargetOf(target));
     }
+    /// Rewinds the target's tweens and kills them, so the target is back where they started it and nothing of
+    /// them stays behind (a rewound tween is only paused); returns how many.
+    int ResetTweensOf(const void* target);
+    template <class T>
+    requires(!std::is_pointer_v<T> && !std::is_null_pointer_v<T>) int ResetTweensOf(const T& target) {
+        return ResetTweensOf(TargetOf(target));
+    }
     /// Completes the target's tweens; returns how many.
     int CompleteTweensOf(const void* target);
     template <class T>

@@ -349,6 +349,7 @@ TEST_F(TweenTest, ByTargetKillsRewindsAndCompletesOnlyThatTarget) {
         {"kill", [](TweenManager& m, const void* t) { return m.KillTweensOf(t); }, 5, false},
         {"kill+complete", [](TweenManager& m, const void* t) { return m.KillTweensOf(t, true); }, 10, false},
         {"rewind", [](TweenManager& m, const void* t) { return m.RewindTweensOf(t); }, 0, true},
+        {"reset", [](TweenManager& m, const void* t) { return m.ResetTweensOf(t); }, 0, false},
         {"complete", [](TweenManager& m, const void* t) { return m.CompleteTweensOf(t); }, 10, false},
     };
     const int chest = 0, coin = 0;

@@ -32,7 +32,7 @@ void MovablePanel::MoveTo(const engine::Ref<engine::Transform>& point) {
     if (!tweens) {
         return;
     }
-    tweens->RewindTweensOf(*Panel);
+    tweens->ResetTweensOf(*Panel);
     tweens->Move(*Panel, point->Position(), _time);
 }
 

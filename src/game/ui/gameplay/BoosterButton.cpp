@@ -93,8 +93,7 @@ engine::Routine BoosterButton::WorkingTime(BoosterData& data) {
     border.SetFillAmount(1.0f);
     if (auto* tweens = engine::tween::TweenManager::Current()) {
         // A tap during a working period starts the border over; the older fill is put back and dropped.
-        tweens->RewindTweensOf(&border);
-        tweens->KillTweensOf(&border);
+        tweens->ResetTweensOf(&border);
         tweens
             ->To<float>([&border] { return border.FillAmount; },
                         [&border](float v) { border.SetFillAmount(v); }, 0.0f, data.WorkingTime)

@@ -25,8 +25,7 @@ void Pop(engine::Transform& transform, float duration) {
     if (!tweens) {
         return;
     }
-    tweens->KillTweensOf(transform);
-    transform.SetLocalScale(glm::vec3(1.0f));
+    tweens->ResetTweensOf(transform);
     tweens->PunchScale(transform, glm::vec3(0.1f), duration, 2, 0.5f);
 }
 

@@ -51,8 +51,7 @@ void Pulse(engine::ui::Label& label) {
     }
     engine::Transform& transform = label.GetTransform();
     // Put the last pulse back to the label's own size before the next one starts from it.
-    tweens->RewindTweensOf(transform);
-    tweens->KillTweensOf(transform);
+    tweens->ResetTweensOf(transform);
     tweens->PunchScale(transform, glm::vec3(0.5f), 0.15f, 2, 0.5f);
 }
 
