@@ -273,6 +273,10 @@ void EntryPoint::Teardown() {
         engine->RemoveSchedule(*_lateUpdateSystems);
         engine->RemoveSchedule(*_fixedUpdateSystems);
     }
+    // The console's options call into the systems: they leave the console before the systems go.
+    if (_debugService) {
+        _debugService->RemoveAllOptionsFromDebugConsole();
+    }
     _updateSystems->Destroy();
     _updateSystems.reset();
     _lateUpdateSystems->Destroy();

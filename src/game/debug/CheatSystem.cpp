@@ -14,15 +14,8 @@ namespace game {
 
 using engine::Key;
 
-CheatSystem::CheatSystem() : _alive(std::make_shared<bool>(true)) {}
-
 void CheatSystem::AddOption(const char* name, void (CheatSystem::*cheat)()) {
-    std::weak_ptr<bool> alive = _alive;
-    _debugService->AddOptionToDebugConsole(name, [this, alive, cheat] {
-        if (!alive.expired()) {
-            (this->*cheat)();
-        }
-    });
+    _debugService->AddOptionToDebugConsole(name, [this, cheat] { (this->*cheat)(); });
 }
 
 void CheatSystem::Init() {
@@ -35,14 +28,9 @@ void CheatSystem::Init() {
     AddOption("CheatHideUi", &CheatSystem::CheatHideUi);
     AddOption("CheatResetPlayerData", &CheatSystem::CheatResetPlayerData);
     AddOption("CompleteAllTutorials", &CheatSystem::CompleteAllTutorials);
-    std::weak_ptr<bool> alive = _alive;
     for (auto [name, scale] :
          {std::pair{"TimeScale_One", 1.0f}, {"TimeScale_Three", 3.0f}, {"TimeScale_Five", 5.0f}}) {
-        _debugService->AddOptionToDebugConsole(name, [this, alive, scale = scale] {
-            if (!alive.expired()) {
-                SetTimeScale(scale);
-            }
-        });
+        _debugService->AddOptionToDebugConsole(name, [this, scale = scale] { SetTimeScale(scale); });
     }
     AddOption("MaxUpgrades", &CheatSystem::MaxUpgrades);
     AddOption("ObnulenieMoney", &CheatSystem::ObnulenieMoney);

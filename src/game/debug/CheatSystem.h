@@ -6,8 +6,6 @@
 // every tutorial step, I moves to the next mission, L to the next level, M gives money, J maxes every upgrade
 // and finishes the tutorials.
 
-#include <memory>
-
 #include "engine/ecs/Ecs.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
@@ -25,7 +23,7 @@ public:
     /// Player levels one CheatGetHeroLevel gives.
     static constexpr int kCheatHeroLevels = 10;
 
-    CheatSystem();
+    CheatSystem() = default;
 
     void Init() override;
     void Run() override;
@@ -53,8 +51,6 @@ private:
     engine::ecs::Inject<GameUI> _gameUi;
     engine::ecs::Inject<engine::Clock> _clock;
     engine::ecs::Inject<engine::Input> _input;
-    // Console actions outlive nothing: once the system is gone they do nothing.
-    std::shared_ptr<bool> _alive;
 };
 
 }  // namespace game
