@@ -69,6 +69,11 @@ TEST_F(ActionButtons, SetInteractableFetchesAButtonAddedAfterTheActionButton) {
     action.SetInteractable(false);
 
     EXPECT_FALSE(canvasButton.Interactable);
+
+    // Without an engine button there is nothing to switch, and nothing breaks.
+    engine::SceneObject& plain = Scene().CreateObject("Plain");
+    plain.AddComponent<engine::ui::RectTransform>();
+    plain.AddComponent<ActionButton>().SetInteractable(false);
 }
 
 TEST_F(ActionButtons, ButtonWithTextTintsItsLabelsByState) {

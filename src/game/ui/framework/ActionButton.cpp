@@ -36,7 +36,9 @@ void ActionButton::SetInteractable(bool interactable) {
     if (!_canvasButton) {
         _canvasButton = engine::Ref<engine::ui::Button>(GetObject().GetComponent<engine::ui::Button>());
     }
-    _canvasButton->SetInteractable(interactable);
+    if (_canvasButton) {
+        _canvasButton->SetInteractable(interactable);
+    }
 }
 
 void ActionButton::OnOnClickEvent() {

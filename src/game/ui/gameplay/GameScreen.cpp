@@ -57,16 +57,12 @@ GameScreen::~GameScreen() {
 
 void GameScreen::ManualStart() {
     levelPanel.SetTime(kLevelPanelMoveSeconds);
+    // The level flow fills the screen; showing it refreshes nothing.
     pauseButton->ClickEvent.Add([this] { OnPauseButtonClick(); });
-    ShowScreen.Add([this] { OnShowScreenRefresh(); });
 }
 
 void GameScreen::OnPauseButtonClick() {
     PauseButtonClick.Invoke();
-}
-
-void GameScreen::OnShowScreenRefresh() {
-    // The game screen is filled by the level flow; showing it changes nothing.
 }
 
 void GameScreen::UpdateMoneyText(double amount) {

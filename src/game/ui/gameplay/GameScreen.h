@@ -81,7 +81,6 @@ public:
 
 private:
     void OnPauseButtonClick();
-    void OnShowScreenRefresh();
 
     std::unordered_map<const ItemData*, ItemPanel*> _itemPanelByData;
     // Per booster button, the screen's subscriptions to its use and reloaded events.

@@ -26,13 +26,11 @@ void GameScreenSystem::OnPauseButtonClick() {
 }
 
 void GameScreenSystem::OnUseBooster(BoosterData& data) {
-    auto& stock = _data->PlayerData->Boosters;
     // The cover keeps taps away once the stock is empty; one that still gets through is ignored.
-    int& count = stock[data.BoosterType];
-    if (count <= 0) {
+    if (data.GetAmount() <= 0) {
         return;
     }
-    count -= 1;
+    _data->PlayerData->Boosters.At(data.BoosterType) -= 1;
     _world->NewEntity().Get<UseBoosterRequest>().Type = data.BoosterType;
     _gameUI->GameScreen->UpdateBoosters();
     ReportBoosterUseToAnalytics(data.BoosterType);

@@ -31,8 +31,6 @@ void OneStickControlScreen::ManualStart() {
         _downHandle = joystick->OnPointerDown.Add([this] { OnPointerDown(); });
         _upHandle = joystick->OnPointerUp.Add([this] { OnPointerUp(); });
     }
-    // Nothing on this screen changes when it is shown.
-    ShowScreen.Add([] {});
 }
 
 void OneStickControlScreen::OnDestroy() {

@@ -22,9 +22,7 @@ void PauseScreenSystem::Init() {
 }
 
 void PauseScreenSystem::Run() {
-    engine::Scene* scene = _gameUI->GetScene();
-    auto* input = scene ? scene->GetService<engine::Input>() : nullptr;
-    if (!input || !input->GetKeyDown(engine::Key::Escape)) {
+    if (!_input || !_input->GetKeyDown(engine::Key::Escape)) {
         return;
     }
     GameScreen* gameScreen = _gameUI->GameScreen.Get();

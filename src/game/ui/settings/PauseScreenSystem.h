@@ -3,6 +3,7 @@
 // and goes back to the main menu. On the desktop, Escape taps the game screen's pause button.
 
 #include "engine/ecs/Ecs.h"
+#include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "game/data/SharedData.h"
 #include "game/services/AudioService.h"
@@ -28,6 +29,7 @@ private:
     engine::ecs::Inject<AudioService> _audioService;
     engine::ecs::Inject<CameraService> _cameraService;
     engine::ecs::Inject<engine::Clock> _clock;
+    engine::ecs::Inject<engine::Input> _input;
 };
 
 }  // namespace game
