@@ -3,15 +3,11 @@
 #include <string>
 
 #include "engine/scene/Reflection.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SharedData.h"
 #include "game/ui/framework/ActionButton.h"
-#include "game/ui/framework/GameUI.h"
 #include "game/ui/gameplay/MoneyText.h"
-#include "game/ui/menu/IdleRewardScreen.h"
-#include "game/ui/menu/MissionScreen.h"
 
 namespace game {
 namespace {
@@ -35,13 +31,10 @@ void MainMenuScreen::ManualStart() {
     settingsButton->ClickEvent.Add([this] { OnSettingsButtonClick(); });
     goToMapButton->ClickEvent.Add([this] { OnGoToMapButtonClick(); });
     if (ActionButton* missions = missionsButton.Get()) {
-        missions->ClickEvent.Add([this] {
-            OnMissionsButtonClick();
-            OpenMissionScreen();
-        });
+        missions->ClickEvent.Add([this] { OnMissionsButtonClick(); });
     }
     if (ActionButton* idleReward = idleRewardButton.Get()) {
-        idleReward->ClickEvent.Add([this] { OpenIdleRewardScreen(); });
+        idleReward->ClickEvent.Add([this] { IdleRewardButtonClick.Invoke(); });
     }
     ShowScreen.Add([this] { UpdateView(); });
 }
@@ -65,23 +58,6 @@ void MainMenuScreen::UpdateMoneyText(double amount) {
 
 void MainMenuScreen::UpdateView() {
     levelText->SetText(std::to_string(Data->PlayerData->EventLevelIdx + 1));
-}
-
-// The two round buttons open their screens through the scene's GameUI, which knows every screen.
-void MainMenuScreen::OpenMissionScreen() {
-    if (GameUI* ui = GetScene()->FindObjectOfType<GameUI>(true)) {
-        if (MissionScreen* screen = ui->MissionScreen.Get()) {
-            screen->SetShowState(true);
-        }
-    }
-}
-
-void MainMenuScreen::OpenIdleRewardScreen() {
-    if (GameUI* ui = GetScene()->FindObjectOfType<GameUI>(true)) {
-        if (IdleRewardScreen* screen = ui->IdleRewardScreen.Get()) {
-            screen->SetShowState(true);
-        }
-    }
 }
 
 }  // namespace game

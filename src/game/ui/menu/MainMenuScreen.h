@@ -26,13 +26,14 @@ public:
     engine::Ref<engine::ui::Label> levelText;
     /// The group of round menu buttons.
     engine::Ref<engine::SceneObject> mainMenuButtons;
-    /// Opens the mission screen (and tells OnMissionsButtonClick).
+    /// Raises MissionsButtonClick (the GameUI template opens the mission screen from it).
     engine::Ref<ActionButton> missionsButton;
-    /// Opens the idle-reward screen.
+    /// Raises IdleRewardButtonClick (the GameUI template opens the idle-reward screen from it).
     engine::Ref<ActionButton> idleRewardButton;
 
     engine::Event<> GoToLevelButtonClick;
     engine::Event<> MissionsButtonClick;
+    engine::Event<> IdleRewardButtonClick;
     engine::Event<> OpenSettingScreenButtonClick;
 
     void ManualStart() override;
@@ -47,8 +48,6 @@ public:
 private:
     void OnGoToMapButtonClick();
     void OnSettingsButtonClick();
-    void OpenMissionScreen();
-    void OpenIdleRewardScreen();
 };
 
 }  // namespace game

@@ -13,7 +13,8 @@ void MainMenuScreenSystem::Init() {
     MainMenuScreen& screen = *_gameUI->MainMenuScreen;
     screen.GoToLevelButtonClick.Add([this] { OnGoToLevelButtonClick(); });
     screen.OpenSettingScreenButtonClick.Add([this] { OnOpenSettingScreenButtonClick(); });
-    screen.MissionsButtonClick.Add([this] { OnMissionsButtonClick(); });
+    screen.MissionsButtonClick.Add([this] { OnRoundButtonClick(); });
+    screen.IdleRewardButtonClick.Add([this] { OnRoundButtonClick(); });
 }
 
 void MainMenuScreenSystem::OnGoToLevelButtonClick() {
@@ -29,7 +30,8 @@ void MainMenuScreenSystem::OnOpenSettingScreenButtonClick() {
     _audioService->Play(Sounds::UiClickSound);
 }
 
-void MainMenuScreenSystem::OnMissionsButtonClick() {
+// The round buttons' popups open from the GameUI template; the system adds the click.
+void MainMenuScreenSystem::OnRoundButtonClick() {
     _audioService->Play(Sounds::UiClickSound);
 }
 

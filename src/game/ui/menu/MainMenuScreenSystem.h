@@ -15,7 +15,7 @@ public:
 private:
     void OnGoToLevelButtonClick();
     void OnOpenSettingScreenButtonClick();
-    void OnMissionsButtonClick();
+    void OnRoundButtonClick();
 
     engine::ecs::Inject<engine::ecs::World> _world;
     engine::ecs::Inject<GameUI> _gameUI;
