@@ -107,10 +107,14 @@ void ImGuiBackend::EndFrame() {
 }
 
 void ImGuiBackend::SkipFrame() {
+    ClearFrame();
+    _pointer.Reset();
+}
+
+void ImGuiBackend::ClearFrame() {
     _frameVertices.clear();
     _frameIndices.clear();
     _frameCommands.clear();
-    _pointer.Reset();
 }
 
 bool ImGuiBackend::WantsPointer() const {
@@ -119,7 +123,8 @@ bool ImGuiBackend::WantsPointer() const {
 }
 
 void ImGuiBackend::CollectDrawData(const ImDrawData& data) {
-    SkipFrame();
+    // Only the triangles start over: the pointer feed keeps what it has queued for the coming frames.
+    ClearFrame();
     const ImVec2 origin = data.DisplayPos;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];

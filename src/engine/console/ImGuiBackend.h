@@ -56,6 +56,7 @@ public:
 
 private:
     void BuildFont(float pixelScale);
+    void ClearFrame();
     void CollectDrawData(const ImDrawData& data);
 
     ImGuiContext* _context = nullptr;

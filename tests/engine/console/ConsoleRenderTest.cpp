@@ -135,6 +135,24 @@ TEST_F(ConsoleRenderTest, ATapOnAnOptionButtonRunsItAndThePanelHoldsThePointer) 
     EXPECT_EQ(runs, 2);
 }
 
+// The panel's pointer feed spreads edges of one frame over the next frames; drawing a frame must not drop
+// what it still holds back.
+TEST_F(ConsoleRenderTest, ALiftAndPressAgainWithinOneFrameIsTwoTaps) {
+    console->SetOpen(true);
+    Frames(3);
+    glm::vec2 button = ButtonCentre("CheatGetMoney");
+    Input& input = engine.GetInput();
+    input.InjectPointer(button, true);
+    Frames(2);
+    input.InjectPointer(button, false);
+    input.InjectPointer(button, true);
+    Frames(2);
+    EXPECT_EQ(runs, 1) << "the first tap ends with the lift";
+    input.InjectPointer(button, false);
+    Frames(2);
+    EXPECT_EQ(runs, 2) << "the press after it is a tap of its own";
+}
+
 TEST_F(ConsoleRenderTest, AFingerDraggingOverALongListScrollsItWithoutPressing) {
     int dragged = 0;
     options->AddOption("Dragged", "Cheats", 1, [&] { ++dragged; });
