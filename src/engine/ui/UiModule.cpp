@@ -15,10 +15,12 @@ struct UiModule {
     ~UiModule() {
         if (Attached && Owner.GetScene().GetService<Renderer>() == Attached) {
             Attached->RemoveOverlay(OverlayId);
+            Attached->SetSpriteResolver(nullptr);
         }
     }
 
-    // Adds the overlay to a renderer that appeared (a window session opened).
+    // Adds the overlay to a renderer that appeared (a window session opened) and lets its world images and
+    // world labels find their sprites in the library.
     void WatchRenderer() {
         Renderer* renderer = Owner.GetScene().GetService<Renderer>();
         if (renderer == Attached) {
@@ -30,6 +32,15 @@ struct UiModule {
             OverlayId = renderer->AddOverlay("ui", 100, [this](OverlayContext& ctx) {
                 System.BuildDrawList(List);
                 System.Submit(List, ctx.Batch);
+            });
+            renderer->SetSpriteResolver([this](std::string_view id, SpriteFrame& out) {
+                const Sprite* sprite = System.Sprites().Find(id);
+                if (!sprite) {
+                    return false;
+                }
+                out.Page = &System.Sprites().PageTexture(sprite->Page);
+                out.UV = sprite->UV;
+                return true;
             });
         }
     }

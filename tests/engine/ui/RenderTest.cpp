@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -109,6 +110,54 @@ TEST_F(UiRenderTest, HiddenAndFadedGraphicsDrawNothing) {
     engine::Image frame = Frame();
     EXPECT_LT(frame.At(40, 40).y, 8);
     EXPECT_NEAR(frame.At(40, 120).y, 128, 12) << "the group's alpha halves the child";
+}
+
+// The "ui" module of a real engine once a window's renderer appears in its scene.
+class UiModuleRenderTest : public engine::testing::OffscreenRenderTest {
+protected:
+    void SetUp() override {
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        game = std::make_unique<Engine>();
+        game->GetScene().SetService<Renderer>(renderer.get());
+        game->Frame(1.0 / 60.0);
+    }
+    void TearDown() override {
+        game.reset();
+        OffscreenRenderTest::TearDown();
+    }
+    std::unique_ptr<Engine> game;
+};
+
+TEST_F(UiModuleRenderTest, WorldImagesFindTheirSpritesInTheLibrary) {
+    SpriteLibrary& sprites = UiSystem::Of(game->GetScene())->Sprites();
+    const Sprite* coin = sprites.Find("sprites/icons/coin");
+    ASSERT_NE(coin, nullptr);
+    SpriteFrame frame;
+    ASSERT_TRUE(renderer->ResolveSprite("sprites/icons/coin", frame));
+    EXPECT_EQ(frame.Page, &sprites.PageTexture(coin->Page));
+    EXPECT_EQ(frame.UV.X, coin->UV.X);
+    EXPECT_EQ(frame.UV.Y, coin->UV.Y);
+    EXPECT_EQ(frame.UV.Width, coin->UV.Width);
+    EXPECT_FALSE(renderer->ResolveSprite("sprites/icons/no_such_icon", frame));
+
+    // Drawn from the library's page (the coin's middle), not the white stand-in.
+    Scene& scene = game->GetScene();
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.AddComponent<Camera>().ClearColor = Color(0, 0, 0, 1);
+    WorldImage& image = scene.CreateObject("Coin").AddComponent<WorldImage>();
+    image.GetObject().GetTransform().SetPosition({0, 0, 4});
+    image.Size = {2, 2};
+    image.Sprite = "sprites/icons/coin";
+    renderer->Render(scene);
+    glm::ivec4 centre = Pixel(renderer->ReadFrame(), kWidth / 2, kHeight / 2);
+    const engine::Image& page = sprites.PageImage(coin->Page);
+    glm::ivec4 middle(page.At(static_cast<int>(coin->Pixels.X + coin->Pixels.Width / 2),
+                              static_cast<int>(coin->Pixels.Y + coin->Pixels.Height / 2)));
+    ASSERT_FALSE(Near(middle, {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(centre, middle)) << centre.x << " " << centre.y << " " << centre.z;
 }
 
 }  // namespace
