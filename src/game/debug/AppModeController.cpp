@@ -1,5 +1,8 @@
 #include "game/debug/AppModeController.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/log/Log.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Ui.h"
@@ -49,51 +52,42 @@ void AppModeController::Apply(game::AppMode mode) {
             "AppModeController: NormalFOV needs an entry for every camera; the cameras without one "
             "keep their view");
     }
-    auto colourImages = [this](const engine::Color& colour) {
-        for (const auto& image : ForRecordingImages) {
-            if (engine::ui::Image* i = image.Get()) {
-                i->Color = colour;
-            }
-        }
+    // Every list but the mode's own goes off first, so an object in two lists ends as the mode wants it.
+    const std::pair<std::vector<engine::Ref<engine::SceneObject>>*, game::AppMode> lists[] = {
+        {&ForRelease, game::AppMode::Release},
+        {&ForDebug, game::AppMode::Debug},
+        {&ForRecording, game::AppMode::Creative},
     };
-    auto normalFov = [this] {
-        for (size_t i = 0; i < Cameras.size() && i < NormalFOV.size(); ++i) {
-            if (engine::camera::VirtualCamera* camera = Cameras[i].Get()) {
-                camera->FieldOfView = NormalFOV[i];
-            }
+    for (const auto& [objects, owner] : lists) {
+        if (owner != mode) {
+            SetActive(*objects, false);
         }
-    };
-    switch (mode) {
-        case game::AppMode::Debug:
-            SetActive(ForRelease, false);
-            SetActive(ForRecording, false);
-            SetActive(ForDebug, true);
-            colourImages(kHintImageColor);
-            normalFov();
-            break;
-        case game::AppMode::Release:
-            SetActive(ForDebug, false);
-            SetActive(ForRecording, false);
-            SetActive(ForRelease, true);
-            colourImages(kHintImageColor);
-            normalFov();
-            // No fixed level in shipped builds.
-            if (Data && Data->StaticData) {
-                Data->StaticData->AlwaysLoadWorldId = -1;
-            }
-            break;
-        case game::AppMode::Creative:
-            SetActive(ForRelease, false);
-            SetActive(ForDebug, false);
-            SetActive(ForRecording, true);
-            colourImages(kRecordingImageColor);
-            for (size_t i = 0; i < Cameras.size() && i < NormalFOV.size(); ++i) {
-                engine::camera::VirtualCamera* camera = Cameras[i].Get();
-                if (camera && camera->FieldOfView > kWideCameraFov) {
-                    camera->FieldOfView = NormalFOV[i] + CreativeCameraChangeValue;
-                }
-            }
-            break;
+    }
+    for (const auto& [objects, owner] : lists) {
+        if (owner == mode) {
+            SetActive(*objects, true);
+        }
+    }
+    const bool creative = mode == game::AppMode::Creative;
+    for (const auto& image : ForRecordingImages) {
+        if (engine::ui::Image* i = image.Get()) {
+            i->Color = creative ? kRecordingImageColor : kHintImageColor;
+        }
+    }
+    for (size_t i = 0; i < Cameras.size() && i < NormalFOV.size(); ++i) {
+        engine::camera::VirtualCamera* camera = Cameras[i].Get();
+        if (!camera) {
+            continue;
+        }
+        if (!creative) {
+            camera->FieldOfView = NormalFOV[i];
+        } else if (camera->FieldOfView > kWideCameraFov) {
+            camera->FieldOfView = NormalFOV[i] + CreativeCameraChangeValue;
+        }
+    }
+    // No fixed level in shipped builds.
+    if (mode == game::AppMode::Release && Data && Data->StaticData) {
+        Data->StaticData->AlwaysLoadWorldId = -1;
     }
 }
 
