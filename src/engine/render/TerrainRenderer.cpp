@@ -70,10 +70,6 @@ int TerrainRenderer::Sync() {
     return copied;
 }
 
-void TerrainRenderer::LateUpdate() {
-    Sync();
-}
-
 void TerrainRenderer::OnDestroy() {
     _chunks.clear();
     _voxels = nullptr;

@@ -2,7 +2,7 @@
 // Draws the voxel ground of the Terrain component on the same object: one dynamic mesh per chunk, kept in
 // step with the terrain by copying only the chunks it reports as remeshed (every chunk the first time it is
 // seen and after each set-up). The renderer draws the chunk meshes with the terrain material; the copying
-// runs in the frame's after-late-update step (and in LateUpdate), never in the renderer.
+// runs once a frame in the after-late-update step, never in the renderer.
 
 #include <cstdint>
 #include <memory>
@@ -50,7 +50,6 @@ public:
     Color GetAnimatedColor() const override { return Tint; }
     void SetAnimatedColor(const Color& color) override { Tint = color; }
 
-    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
