@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace engine {
@@ -278,6 +280,7 @@ SceneObject& Assets::BuildObject(const Json& j, SceneObject* parent, ReadContext
     ctx.ObjectPath = myPath;
 
     SceneObject* object = nullptr;
+    const bool nestedInstance = j.contains("template");
     if (auto nested = j.find("template"); nested != j.end()) {
         ctx.FieldPath = "template";
         if (!nested->is_string()) {
@@ -376,7 +379,18 @@ SceneObject& Assets::BuildObject(const Json& j, SceneObject* parent, ReadContext
             if (!info->CreateComponent) {
                 ctx.Fail("abstract component type");
             }
-            SceneComponent& component = object->AddComponent(info->CreateComponent());
+            // On an instance of another template a listed component overrides the fields of the template's
+            // own component of that type (the first one); on any other object it is added.
+            SceneComponent* existing = nullptr;
+            if (nestedInstance) {
+                for (const auto& own : object->Components()) {
+                    if (std::type_index(typeid(*own)) == info->Type) {
+                        existing = own.get();
+                        break;
+                    }
+                }
+            }
+            SceneComponent& component = existing ? *existing : object->AddComponent(info->CreateComponent());
             if (auto enabled = c.find("enabled"); enabled != c.end()) {
                 ctx.FieldPath = "enabled";
                 bool e = true;

@@ -217,6 +217,24 @@ TEST_F(AssetsFixture, NestedTemplateIsCopiedIntoTheHierarchy) {
     EXPECT_EQ(s.GetTransform().Child(1).GetObject().Layer(), 9);
 }
 
+TEST_F(AssetsFixture, ComponentsListedOnANestedTemplateOverrideItsOwn) {
+    Load({{"rack", "", R"({"type": "Template", "root": {"name": "Rack", "children": [
+            {"template": "shovel", "name": "Left", "components": [{"type": "Probe", "Count": 3, "Target": "@Right"}]},
+            {"name": "Right", "components": [{"type": "Probe", "Count": 4}]},
+            {"template": "crate", "components": [{"type": "Probe", "Count": 5}]}]}})"}});
+    SceneObject& rack = assets.Get<Template>("rack").Instantiate(scene);
+    SceneObject& left = rack.GetTransform().Child(0).GetObject();
+    ASSERT_EQ(left.GetComponents<Probe>().size(), 1u) << "overridden, not added";
+    auto* probe = left.GetComponent<Probe>();
+    EXPECT_EQ(probe->Count, 3);
+    EXPECT_EQ(probe->Target.Get(), &rack.GetTransform().Child(1).GetObject())
+        << "resolved from the outer root";
+    EXPECT_FLOAT_EQ(probe->Speed, 1.5f) << "fields not listed keep the nested template's values";
+    EXPECT_EQ(probe->Partner.Get(), left.GetTransform().Find("View/Tip")->GetObject().GetComponent<Probe>());
+    // A type the nested template does not have is added.
+    EXPECT_EQ(rack.GetTransform().Child(2).GetObject().GetComponent<Probe>()->Count, 5);
+}
+
 }  // namespace
 }  // namespace engine
 
