@@ -58,6 +58,12 @@ SpriteLibrary::~SpriteLibrary() = default;
 const Sprite& SpriteLibrary::Place(std::string id, const engine::Image& picture, glm::vec4 border) {
     constexpr int kPageWidth = 2048, kPageHeight = 1024, kPad = 2;
     int w = picture.Width + kPad * 2, h = picture.Height + kPad * 2;
+    if (w > kPageWidth || h > kPageHeight) {
+        Log::Error("Sprite '" + id + "' is " + std::to_string(picture.Width) + " x " +
+                   std::to_string(picture.Height) + " pixels, more than a " + std::to_string(kPageWidth) +
+                   " x " + std::to_string(kPageHeight) + " page holds: drawing a placeholder");
+        return *_placeholder;
+    }
     if (_pages.empty()) {
         _pages.push_back(std::make_unique<Page>());
         _pages.back()->Picture = engine::Image(kPageWidth, kPageHeight);
@@ -81,16 +87,19 @@ const Sprite& SpriteLibrary::Place(std::string id, const engine::Image& picture,
     page->ShelfX += w;
     page->ShelfHeight = std::max(page->ShelfHeight, h);
     page->Dirty = true;
-    auto sprite = std::make_unique<Sprite>();
-    sprite->Id = id;
-    sprite->Page = static_cast<int>(_pages.size()) - 1;
-    sprite->Pixels = {float(x0), float(y0), float(picture.Width), float(picture.Height)};
-    sprite->UV = {x0 / float(kPageWidth), y0 / float(kPageHeight), picture.Width / float(kPageWidth),
-                  picture.Height / float(kPageHeight)};
-    sprite->Border = border;
-    auto& slot = _sprites[id];
-    slot = std::move(sprite);
-    return *slot;
+    // A replaced id keeps its Sprite object: White(), Placeholder() and callers hold references to it.
+    std::unique_ptr<Sprite>& slot = _sprites[id];
+    if (!slot) {
+        slot = std::make_unique<Sprite>();
+    }
+    Sprite& sprite = *slot;
+    sprite.Id = std::move(id);
+    sprite.Page = static_cast<int>(_pages.size()) - 1;
+    sprite.Pixels = {float(x0), float(y0), float(picture.Width), float(picture.Height)};
+    sprite.UV = {x0 / float(kPageWidth), y0 / float(kPageHeight), picture.Width / float(kPageWidth),
+                 picture.Height / float(kPageHeight)};
+    sprite.Border = border;
+    return sprite;
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view id) const {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -99,6 +101,45 @@ TEST_F(SpriteLibraryTest, InlineSpritesAndAddedPictures) {
                   .At(static_cast<int>(added.Pixels.X) + 4, static_cast<int>(added.Pixels.Y) + 4),
               glm::u8vec4(255, 0, 0, 255));
     EXPECT_TRUE(added.IsSliced());
+}
+
+TEST_F(SpriteLibraryTest, PicturesLargerThanAPageAreRefused) {
+    SpriteLibrary own;
+    int pages = own.PageCount();
+    for (glm::ivec2 size : {glm::ivec2(3000, 8), glm::ivec2(8, 1100), glm::ivec2(2046, 8)}) {
+        std::string id = "sprites/custom/big_" + std::to_string(size.x) + "x" + std::to_string(size.y);
+        auto sink = std::make_shared<MemoryLogSink>();
+        Log::AddSink(sink);
+        const Sprite& s = own.Add(id, engine::Image(size.x, size.y, {1, 0, 0, 1}));
+        Log::RemoveSink(sink.get());
+        EXPECT_EQ(&s, &own.Placeholder()) << id;
+        EXPECT_EQ(own.Find(id), nullptr) << id;
+        std::vector<LogRecord> lines;
+        sink->Read(0, lines);
+        ASSERT_EQ(lines.size(), 1u) << id;
+        EXPECT_EQ(lines[0].Level, LogLevel::Error) << id;
+    }
+    EXPECT_EQ(own.PageCount(), pages);
+    const Sprite& widest = own.Add("sprites/custom/widest", engine::Image(2044, 8, {0, 1, 0, 1}));
+    EXPECT_EQ(own.Find("sprites/custom/widest"), &widest) << "exactly a page wide with its padding";
+}
+
+TEST_F(SpriteLibraryTest, ReplacingAnIdKeepsReferencesToIt) {
+    SpriteLibrary own;
+    const Sprite& dot = own.Add("sprites/custom/dot", engine::Image(8, 8, {1, 0, 0, 1}));
+    const Sprite& white = own.White();
+    own.Add("sprites/custom/dot", engine::Image(6, 6, {0, 1, 0, 1}));
+    own.Add("white", engine::Image(4, 4, {0, 0, 1, 1}));
+    EXPECT_EQ(own.Find("sprites/custom/dot"), &dot);
+    EXPECT_EQ(dot.Id, "sprites/custom/dot");
+    EXPECT_EQ(dot.Pixels.Width, 6);
+    EXPECT_EQ(
+        own.PageImage(dot.Page).At(static_cast<int>(dot.Pixels.X) + 3, static_cast<int>(dot.Pixels.Y) + 3),
+        glm::u8vec4(0, 255, 0, 255));
+    EXPECT_EQ(&own.White(), &white);
+    EXPECT_EQ(own.PageImage(white.Page)
+                  .At(static_cast<int>(white.Pixels.X) + 1, static_cast<int>(white.Pixels.Y) + 1),
+              glm::u8vec4(0, 0, 255, 255));
 }
 
 }  // namespace
