@@ -172,7 +172,7 @@ Json ConsoleModule::Describe() const {
 }
 
 const bool kRegistered = [] {
-    Engine::RegisterModule("console", [](Engine& engine) -> std::shared_ptr<void> {
+    Engine::RegisterModule("console", ModuleOrder::Console, [](Engine& engine) -> std::shared_ptr<void> {
         auto module = std::make_shared<ConsoleModule>(engine);
         module->Start();
         return module;

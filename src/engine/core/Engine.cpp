@@ -4,9 +4,10 @@
 #include "engine/camera/Cameras.h"
 #include "engine/render/BuiltinAssets.h"
 
-#include <filesystem>
-
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -21,15 +22,26 @@ Engine::Engine() : Engine(Settings{}) {}
 
 namespace {
 
-std::vector<std::pair<std::string, Engine::ModuleAttach>>& ModuleRegistry() {
-    static std::vector<std::pair<std::string, Engine::ModuleAttach>> modules;
+struct RegisteredModule {
+    std::string Name;
+    int Order = 0;
+    Engine::ModuleAttach Attach;
+};
+
+// Kept sorted by order, then name: static registrations run in link order, which says nothing.
+std::vector<RegisteredModule>& ModuleRegistry() {
+    static std::vector<RegisteredModule> modules;
     return modules;
 }
 
 }  // namespace
 
-void Engine::RegisterModule(std::string name, ModuleAttach attach) {
-    ModuleRegistry().emplace_back(std::move(name), std::move(attach));
+void Engine::RegisterModule(std::string name, int order, ModuleAttach attach) {
+    auto& registry = ModuleRegistry();
+    auto at = std::upper_bound(
+        registry.begin(), registry.end(), std::tie(order, name),
+        [](const auto& key, const RegisteredModule& m) { return key < std::tie(m.Order, m.Name); });
+    registry.insert(at, {std::move(name), order, std::move(attach)});
 }
 
 void* Engine::Module(std::string_view name) const {
@@ -67,8 +79,8 @@ Engine::Engine(Settings settings)
     _audio->Start(_settings.Headless);
     RegisterAutomation();
     RegisterInputAutomation(_automation, _input);
-    for (auto& [name, attach] : ModuleRegistry()) {
-        _modules.emplace_back(name, attach(*this));
+    for (const RegisteredModule& m : ModuleRegistry()) {
+        _modules.emplace_back(m.Name, m.Attach(*this));
     }
 }
 

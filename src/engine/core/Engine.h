@@ -38,6 +38,15 @@ namespace engine {
 /// Where a module's per-frame work runs; see the frame order above.
 enum class FrameStep { Events, AfterFixedUpdate, Animate, AfterLateUpdate, Render, EndOfFrame };
 
+/// Attach order of the engine's modules, lower first (equal orders go by name). Within a frame step, an
+/// earlier module's work runs before a later one's: the console decides in its events step whether its panel
+/// holds the pointer, and the UI's input step, after it, reads that.
+struct ModuleOrder {
+    static constexpr int Render = 100;
+    static constexpr int Console = 200;
+    static constexpr int Ui = 300;
+};
+
 class Engine : public SceneListener {
 public:
     struct Settings {
@@ -93,8 +102,9 @@ public:
     /// A module that attaches itself to every engine (the UI, the debug console): called at the end of the
     /// engine's construction; what it returns lives until the scene has been torn down.
     using ModuleAttach = std::function<std::shared_ptr<void>(Engine&)>;
-    /// Registers a module for the engines made from now on (from a static initializer of the module).
-    static void RegisterModule(std::string name, ModuleAttach attach);
+    /// Registers a module for the engines made from now on (from a static initializer of the module); the
+    /// engines attach their modules by `order` (see ModuleOrder), not by when they were registered.
+    static void RegisterModule(std::string name, int order, ModuleAttach attach);
     /// The attached module object of that name, or null.
     void* Module(std::string_view name) const;
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 const bool kRegistered = [] {
-    Engine::RegisterModule("render", [](Engine& engine) -> std::shared_ptr<void> {
+    Engine::RegisterModule("render", ModuleOrder::Render, [](Engine& engine) -> std::shared_ptr<void> {
         engine.AddStep(FrameStep::Animate, "particles",
                        [&engine] { AdvanceParticleSystems(engine.GetScene(), engine.Time().DeltaTime()); });
         engine.AddStep(FrameStep::AfterLateUpdate, "terrain meshes",

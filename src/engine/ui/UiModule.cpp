@@ -119,7 +119,7 @@ std::shared_ptr<void> UiSystem::AttachTo(Engine& engine) {
 
 namespace {
 const bool kRegistered = [] {
-    Engine::RegisterModule("ui", &UiSystem::AttachTo);
+    Engine::RegisterModule("ui", ModuleOrder::Ui, &UiSystem::AttachTo);
     return true;
 }();
 }  // namespace

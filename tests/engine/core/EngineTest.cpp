@@ -241,7 +241,7 @@ TEST(EngineModules, RegisteredModulesAttachToNewEnginesAndOutliveTheScene) {
     struct Watcher : SceneComponent {
         void OnDestroy() override { events->push_back("component gone"); }
     };
-    Engine::RegisterModule("probe", [](Engine& e) -> std::shared_ptr<void> {
+    Engine::RegisterModule("probe", 1000, [](Engine& e) -> std::shared_ptr<void> {
         if (events) {  // the registration stays for the engines of later tests
             events->push_back("attached to frame " + std::to_string(e.FrameCount()));
         }
@@ -254,6 +254,39 @@ TEST(EngineModules, RegisteredModulesAttachToNewEnginesAndOutliveTheScene) {
         engine.GetScene().CreateObject("Watched").AddComponent<Watcher>();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"attached to frame 0", "component gone", "module gone"}));
+    events = nullptr;
+}
+
+// Modules register from static initializers, which run in link order; engines attach them by their order
+// (equal orders by name) whatever order they registered in, and their steps run in that order.
+TEST(EngineModules, AttachInTheirOrderWhateverOrderTheyRegisteredIn) {
+    static std::vector<std::string>* events = nullptr;
+    std::vector<std::string> seen;
+    events = &seen;
+    auto add = [](std::string name, int order) {
+        Engine::RegisterModule(name, order, [name](Engine& e) -> std::shared_ptr<void> {
+            if (events) {  // the registrations stay for the engines of later tests
+                events->push_back("attach " + name);
+                e.AddStep(FrameStep::Events, name, [name] {
+                    if (events) {
+                        events->push_back("step " + name);
+                    }
+                });
+            }
+            return std::make_shared<int>(0);
+        });
+    };
+    add("order late", 900);
+    add("order tie b", 500);
+    add("order early", -5);
+    add("order tie a", 500);
+    {
+        Engine engine;
+        engine.Frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"attach order early", "attach order tie a",
+                                              "attach order tie b", "attach order late", "step order early",
+                                              "step order tie a", "step order tie b", "step order late"}));
     events = nullptr;
 }
 
