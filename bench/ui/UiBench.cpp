@@ -1,11 +1,14 @@
-// Layout and draw-list building of a busy canvas, and the start-up sprite generation.
+// Layout and draw-list building of a busy canvas, the start-up sprite painting and a sprite library's
+// packing.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/SpriteArt.h"
 #include "engine/ui/Ui.h"
 
 namespace engine::ui {
@@ -84,11 +87,20 @@ BENCHMARK(BM_RouteBusyCanvas)->Unit(benchmark::kMicrosecond);
 
 void BM_GenerateSprites(benchmark::State& state) {
     for (auto _ : state) {
+        std::vector<GeneratedSprite> sprites = GenerateBuiltinSprites();
+        benchmark::DoNotOptimize(sprites.data());
+    }
+}
+BENCHMARK(BM_GenerateSprites)->Unit(benchmark::kMillisecond);
+
+// A library after the first: the built-in pictures are painted once per process, then only packed.
+void BM_MakeSpriteLibrary(benchmark::State& state) {
+    for (auto _ : state) {
         SpriteLibrary library;
         benchmark::DoNotOptimize(&library);
     }
 }
-BENCHMARK(BM_GenerateSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeSpriteLibrary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine::ui

@@ -48,8 +48,10 @@ const std::vector<std::string>& BuiltinSpriteIds() {
 SpriteLibrary::SpriteLibrary() {
     _white = &Place("white", engine::Image(4, 4, {1, 1, 1, 1}), glm::vec4(0.0f));
     _placeholder = &Place("placeholder", engine::Image(16, 16, {0.6f, 0.6f, 0.6f, 1}), glm::vec4(0.0f));
-    for (auto& sprite : GenerateBuiltinSprites()) {
-        Place(std::move(sprite.Id), sprite.Picture, sprite.Border);
+    // Painting takes tens of milliseconds and gives the same pictures every time: once per process.
+    static const std::vector<GeneratedSprite> builtins = GenerateBuiltinSprites();
+    for (const GeneratedSprite& sprite : builtins) {
+        Place(sprite.Id, sprite.Picture, sprite.Border);
     }
 }
 
