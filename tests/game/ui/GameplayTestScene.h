@@ -38,7 +38,8 @@ protected:
         std::vector<engine::Assets::Document> documents;
         for (const char* id : {"anim/ui_element", "anim/ui_button", "templates/ui/screens/main_menu",
                                "templates/ui/screens/game", "templates/ui/screens/joystick",
-                               "templates/ui/screens/missions", "templates/ui/screens/idle_reward"}) {
+                               "templates/ui/screens/missions", "templates/ui/screens/idle_reward",
+                               "templates/ui/widgets/booster_button", "templates/ui/widgets/item_panel"}) {
             std::string file = std::string(id) + ".json";
             documents.push_back({id, file, ReadContent(file)});
         }
