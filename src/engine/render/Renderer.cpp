@@ -63,7 +63,7 @@ struct Frustum {
 }  // namespace
 
 struct Renderer::DrawItem {
-    const MeshRenderer* Renderer = nullptr;
+    const MeshRenderer* Renderer = nullptr;  // null for a terrain chunk: no object, no blob shadow
     const Mesh* TheMesh = nullptr;
     const Material* TheMaterial = nullptr;
     ShaderProgram* Program = nullptr;
@@ -73,7 +73,6 @@ struct Renderer::DrawItem {
     glm::vec4 Tint{1.0f};
     bool Transparent = false;
     bool InView = true;
-    bool Terrain = false;  // a terrain chunk: no object, no blob shadow, counted apart
     const Outline* TheOutline = nullptr;
 };
 
@@ -356,9 +355,30 @@ void Renderer::Render(Scene& scene) {
         _f.Toon = {static_cast<float>(std::clamp(_settings.ToonBands, 2, 3)), _settings.ToonSoftness,
                    std::clamp(_settings.ShadowFloor, 0.0f, 1.0f), 0.0f};
 
-        // Gather what to draw.
+        // Gather what to draw. An item blends when its material does or when its tint (an animated fade)
+        // or the material's colour makes it see-through, object and terrain chunk alike.
         Frustum frustum(_f.ViewProjection);
         std::vector<DrawItem> items;
+        auto add = [&](const MeshRenderer* owner, const Mesh& mesh, const Material& material,
+                       ShaderProgram& program, const glm::mat4& model, const Color& tint) -> DrawItem& {
+            DrawItem& item = items.emplace_back();
+            item.Renderer = owner;
+            item.TheMesh = &mesh;
+            item.TheMaterial = &material;
+            item.Program = &program;
+            item.Model = model;
+            item.WorldBounds = mesh.GetBounds().Transformed(model);
+            glm::vec3 centre = item.WorldBounds.Center();
+            item.InView = frustum.SphereVisible(centre, glm::length(item.WorldBounds.Extents()));
+            item.Distance = glm::length(centre - _f.CameraPosition);
+            item.Tint = tint.ToVec4();
+            float alpha = item.Tint.w * (material.HasParam("Color") ? material.GetColor("Color").a : 1.0f);
+            item.Transparent = material.Blend != BlendMode::Opaque || alpha < 0.999f;
+            if (!item.InView) {
+                ++(owner ? _stats.Culled : _stats.TerrainCulled);
+            }
+            return item;
+        };
         for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>(false)) {
             if (!r->IsActiveAndEnabled() || !r->Visible) {
                 continue;
@@ -367,62 +387,32 @@ void Renderer::Render(Scene& scene) {
             if (!mesh || mesh->TriangleCount() == 0 || !mesh->GetBounds().Valid) {
                 continue;
             }
-            DrawItem item;
-            item.Renderer = r;
-            item.TheMesh = mesh;
-            item.TheMaterial = r->GetMaterial() ? r->GetMaterial() : &_defaultMaterial;
-            item.Program = Program(item.TheMaterial->Shader());
-            if (!item.Program) {
+            const Material& material = r->GetMaterial() ? *r->GetMaterial() : _defaultMaterial;
+            ShaderProgram* program = Program(material.Shader());
+            if (!program) {
                 continue;
             }
-            item.Model = r->GetTransform().LocalToWorldMatrix();
-            item.WorldBounds = mesh->GetBounds().Transformed(item.Model);
-            glm::vec3 centre = item.WorldBounds.Center();
-            item.InView = frustum.SphereVisible(centre, glm::length(item.WorldBounds.Extents()));
-            item.Distance = glm::length(centre - _f.CameraPosition);
-            item.Tint = r->Tint.ToVec4();
-            float alpha =
-                item.Tint.w *
-                (item.TheMaterial->HasParam("Color") ? item.TheMaterial->GetColor("Color").a : 1.0f);
-            item.Transparent = item.TheMaterial->Blend != BlendMode::Opaque || alpha < 0.999f;
+            DrawItem& item =
+                add(r, *mesh, material, *program, r->GetTransform().LocalToWorldMatrix(), r->Tint);
             if (const Outline* o = r->GetObject().GetComponent<Outline>(); o && o->IsActiveAndEnabled()) {
                 item.TheOutline = o;
             }
-            if (!item.InView) {
-                ++_stats.Culled;
-            }
-            items.push_back(item);
         }
         // The ground's chunks, already in world space.
         for (TerrainRenderer* t : scene.FindObjectsOfType<TerrainRenderer>(false)) {
             if (!t->IsActiveAndEnabled() || !t->Visible) {
                 continue;
             }
-            const Material* material = t->MaterialAsset.Get() ? t->MaterialAsset.Get() : &_terrainMaterial;
-            ShaderProgram* program = Program(material->Shader());
+            const Material& material = t->MaterialAsset.Get() ? *t->MaterialAsset.Get() : _terrainMaterial;
+            ShaderProgram* program = Program(material.Shader());
             if (!program) {
                 continue;
             }
             for (int i = 0; i < t->ChunkCount(); ++i) {
-                const Mesh* mesh = t->ChunkMesh(i);
-                if (mesh->TriangleCount() == 0 || !mesh->GetBounds().Valid) {
-                    continue;
+                const Mesh& mesh = *t->ChunkMesh(i);
+                if (mesh.TriangleCount() != 0 && mesh.GetBounds().Valid) {
+                    add(nullptr, mesh, material, *program, glm::mat4(1.0f), t->Tint);
                 }
-                DrawItem item;
-                item.Terrain = true;
-                item.TheMesh = mesh;
-                item.TheMaterial = material;
-                item.Program = program;
-                item.WorldBounds = mesh->GetBounds();
-                glm::vec3 centre = item.WorldBounds.Center();
-                item.InView = frustum.SphereVisible(centre, glm::length(item.WorldBounds.Extents()));
-                item.Distance = glm::length(centre - _f.CameraPosition);
-                item.Tint = t->Tint.ToVec4();
-                item.Transparent = material->Blend != BlendMode::Opaque;
-                if (!item.InView) {
-                    ++_stats.TerrainCulled;
-                }
-                items.push_back(item);
             }
         }
 
@@ -588,7 +578,7 @@ void Renderer::DrawItems(std::vector<DrawItem>& all, bool transparent, bool cast
         if (count > 0) {
             glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
             Count(count);
-            ++(item->Terrain ? _stats.TerrainChunks : _stats.Objects);
+            ++(item->Renderer ? _stats.Objects : _stats.TerrainChunks);
         }
     }
     glDepthMask(GL_TRUE);

@@ -179,7 +179,8 @@ void main() {
 )";
 
 // Four ground layers blended by the vertex weights, each mapped from three sides (triplanar) so carved walls
-// have no stretched texture; deep ground darkens towards DeepColor so holes read at a glance.
+// have no stretched texture; deep ground darkens towards DeepColor so holes read at a glance. The tint's
+// alpha fades the ground as a whole.
 const char* kTerrainFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -226,7 +227,7 @@ void main() {
     albedo = mix(albedo, albedo * ToLinear(uDeepColor.rgb), deep * uDeepColor.a);
     vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 c = ToonLight(albedo, n, v, uRimStrength, 3.0);
-    fragColor = vec4(ToDisplay(ApplyFog(c, vWorldPos)), 1.0);
+    fragColor = vec4(ToDisplay(ApplyFog(c, vWorldPos)), uTint.a);
 }
 )";
 

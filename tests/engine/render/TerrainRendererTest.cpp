@@ -178,5 +178,38 @@ TEST_F(TerrainDrawTest, PatchDrawsShadedGroundAndCountsItsChunks) {
     EXPECT_GT(renderer->Stats().TerrainCulled, 0);
 }
 
+// A fade animated on the terrain renderer's colour draws the ground see-through, as it does a mesh.
+TEST_F(TerrainDrawTest, FadedGroundShowsWhatLiesBehind) {
+    TerrainScene s;
+    s.kit->SetupTerrain(*s.ground);
+    s.Frame();
+    Color clear = Color::FromHex(0x203040);
+    SceneObject& cam = s.engine.GetScene().CreateObject("Camera");
+    cam.GetTransform().SetPosition({4.0f, 9.0f, -1.5f});
+    cam.GetTransform().LookAt({4.0f, 1.5f, 4.0f});
+    cam.AddComponent<Camera>().ClearColor = clear;
+    // How far the ground's pixels lie from the clear colour, summed over a grid.
+    auto awayFromClear = [&] {
+        renderer->Render(s.engine.GetScene());
+        Image frame = renderer->ReadFrame();
+        int sum = 0;
+        for (int y = 0; y < kHeight; y += 4) {
+            for (int x = 0; x < kWidth; x += 4) {
+                glm::ivec4 d = glm::abs(Pixel(frame, x, y) - Bytes(clear));
+                sum += d.x + d.y + d.z;
+            }
+        }
+        return sum;
+    };
+    int opaque = awayFromClear();
+    ASSERT_GT(opaque, 0);
+    anim::IColorTarget& target = *s.drawer;
+    target.SetAnimatedColor({1, 1, 1, 0.3f});
+    int faded = awayFromClear();
+    EXPECT_GT(renderer->Stats().TerrainChunks, 0);
+    EXPECT_GT(faded, 0);
+    EXPECT_LT(faded, opaque * 3 / 4) << "the clear colour shows through the faded ground";
+}
+
 }  // namespace
 }  // namespace engine
