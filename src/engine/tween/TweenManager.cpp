@@ -867,57 +867,49 @@ int TweenManager::KillAll(bool complete) {
     return count;
 }
 
-int TweenManager::KillTweensOf(const void* target, bool complete) {
+template <class Fn>
+int TweenManager::ForEachTweenOf(const void* target, Fn&& fn) {
     int count = 0;
     const size_t n = _active.size();  // tweens made by the callbacks that run here are left alone
     for (size_t i = 0; target && i < n; ++i) {
         Record& r = *_records[_active[i]];
-        if (r.Alive && r.Parent == kNoRecord && r.Target == target) {
+        if (r.Alive && r.Parent == kNoRecord && r.Target == target && fn(r)) {
             ++count;
-            KillTween(r, complete);
         }
     }
     return count;
+}
+
+int TweenManager::KillTweensOf(const void* target, bool complete) {
+    return ForEachTweenOf(target, [&](Record& r) {
+        KillTween(r, complete);
+        return true;
+    });
 }
 
 int TweenManager::RewindTweensOf(const void* target) {
-    int count = 0;
-    const size_t n = _active.size();
-    for (size_t i = 0; target && i < n; ++i) {
-        Record& r = *_records[_active[i]];
-        if (r.Alive && r.Parent == kNoRecord && r.Target == target) {
-            ++count;
-            RewindTween(r);
-        }
-    }
-    return count;
+    return ForEachTweenOf(target, [&](Record& r) {
+        RewindTween(r);
+        return true;
+    });
 }
 
 int TweenManager::ResetTweensOf(const void* target) {
-    int count = 0;
-    const size_t n = _active.size();
-    for (size_t i = 0; target && i < n; ++i) {
-        Record& r = *_records[_active[i]];
-        if (r.Alive && r.Parent == kNoRecord && r.Target == target) {
-            ++count;
-            RewindTween(r);
-            KillTween(r, false);
-        }
-    }
-    return count;
+    return ForEachTweenOf(target, [&](Record& r) {
+        RewindTween(r);
+        KillTween(r, false);
+        return true;
+    });
 }
 
 int TweenManager::CompleteTweensOf(const void* target) {
-    int count = 0;
-    const size_t n = _active.size();
-    for (size_t i = 0; target && i < n; ++i) {
-        Record& r = *_records[_active[i]];
-        if (r.Alive && r.Parent == kNoRecord && r.Target == target && !r.Complete && LoopCount(r) >= 0) {
-            ++count;
-            CompleteTween(r, false);
+    return ForEachTweenOf(target, [&](Record& r) {
+        if (r.Complete || LoopCount(r) < 0) {
+            return false;  // done already, or endless
         }
-    }
-    return count;
+        CompleteTween(r, false);
+        return true;
+    });
 }
 
 bool TweenManager::IsTweening(const void* target) const {

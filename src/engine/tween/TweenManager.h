@@ -256,7 +256,10 @@ private:
     void ResetPlayThrough(Record& r);
     bool EnsureTarget(Record& r);
 
-    // Control from handles and by target.
+    // Control from handles and by target. ForEachTweenOf runs `fn` on each live top-level tween of the
+    // target that existed when it began and counts those for which it returns true.
+    template <class Fn>
+    int ForEachTweenOf(const void* target, Fn&& fn);
     void KillTween(Record& r, bool complete);
     void RewindTween(Record& r);
     void CompleteTween(Record& r, bool withCallbacks);
