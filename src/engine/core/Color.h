@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -28,6 +29,10 @@ struct Color {
 
 /// Reads "#RRGGBB" or "#RRGGBBAA" (the leading # required); false, and `out` untouched, for anything else.
 bool ParseHexColor(std::string_view text, Color& out);
+
+/// The colour of a name, in any letter case: white, black, red, green, blue, yellow, orange, purple,
+/// grey/gray, cyan, magenta and clear (transparent black). Content and rich-text markup both read these.
+std::optional<Color> ParseNamedColor(std::string_view name);
 
 /// Channel-wise linear interpolation.
 constexpr Color Lerp(const Color& a, const Color& b, float t) {

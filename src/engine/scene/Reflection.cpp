@@ -125,20 +125,6 @@ void Codec<glm::quat>::Read(const Json& v, glm::quat& out, ReadContext& ctx) {
     detail::Expected(v, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", ctx);
 }
 
-namespace {
-struct NamedColor {
-    const char* Name;
-    Color Value;
-};
-constexpr NamedColor kNamedColors[] = {
-    {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},         {"red", {1, 0, 0, 1}},
-    {"green", {0, 1, 0, 1}}, {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
-    {"clear", {0, 0, 0, 0}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-    {"cyan", {0, 1, 1, 1}},  {"magenta", {1, 0, 1, 1}},       {"orange", {1, 0.65f, 0, 1}},
-};
-
-}  // namespace
-
 void Codec<Color>::Read(const Json& v, Color& out, ReadContext& ctx) {
     if (v.is_string()) {
         std::string s = v.get<std::string>();
@@ -148,11 +134,9 @@ void Codec<Color>::Read(const Json& v, Color& out, ReadContext& ctx) {
             }
             ctx.Fail("bad colour '" + s + "' (expected #RRGGBB or #RRGGBBAA)");
         }
-        for (const auto& named : kNamedColors) {
-            if (s == named.Name) {
-                out = named.Value;
-                return;
-            }
+        if (std::optional<Color> named = ParseNamedColor(s)) {
+            out = *named;
+            return;
         }
         ctx.Fail("unknown colour '" + s + "'");
     }

@@ -10,17 +10,6 @@ namespace engine::text {
 
 namespace {
 
-struct NamedEntry {
-    std::string_view Name;
-    unsigned Hex;
-};
-
-constexpr NamedEntry kNamedColors[] = {
-    {"white", 0xFFFFFF}, {"black", 0x000000},  {"red", 0xFF0000},    {"green", 0x00FF00},
-    {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFF8000}, {"purple", 0xA020F0},
-    {"grey", 0x808080},  {"gray", 0x808080},   {"cyan", 0x00FFFF},   {"magenta", 0xFF00FF},
-};
-
 // A tag's colour keeps the base colour's alpha as a factor, so a label fading out fades its coloured words.
 Color WithBaseAlpha(Color c, const Color& base) {
     c.a *= base.a;
@@ -195,25 +184,11 @@ private:
 }  // namespace
 
 bool NamedColor(std::string_view name, Color& out) {
-    const auto sameLetters = [](std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < a.size(); ++i) {
-            const char c = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-            if (c != b[i]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (const NamedEntry& entry : kNamedColors) {
-        if (sameLetters(name, entry.Name)) {
-            out = Color::FromHex(entry.Hex);
-            return true;
-        }
+    std::optional<Color> named = ParseNamedColor(name);
+    if (named) {
+        out = *named;
     }
-    return false;
+    return named.has_value();
 }
 
 std::vector<RichRun> ParseRichText(std::string_view markup, const Color& baseColor, bool baseBold,
