@@ -686,7 +686,6 @@ void Renderer::DrawWorldPasses(Scene& scene, const Camera& camera) {
     ctx.CameraUp = t.Up();
     ctx.CameraForward = t.Forward();
     ctx.TargetPixels = _drawable;
-    ctx.DepthTexture = _scene.DepthTexture();
     ctx.Time = _f.Time;
     for (auto& pass : _worldPasses) {
         _batch.Begin(_f.ViewProjection, _drawable, 1.0f, true);

@@ -47,7 +47,8 @@ struct OverlayContext {
 };
 
 /// What a world pass draws with: the frame's camera, and a batch begun with its view-projection that tests
-/// against the scene's depth without writing it (End is called after the pass).
+/// against the scene's depth without writing it (End is called after the pass). The pass draws into the
+/// framebuffer that holds that depth, so it must not sample the depth texture.
 struct WorldPassContext {
     Renderer& Render;
     Scene& TheScene;
@@ -57,8 +58,6 @@ struct WorldPassContext {
     glm::vec3 CameraPosition{0.0f};
     glm::vec3 CameraRight{1, 0, 0}, CameraUp{0, 1, 0}, CameraForward{0, 0, 1};
     glm::ivec2 TargetPixels{0};
-    /// The scene's depth texture (for soft edges); the pass draws into a target that has it attached.
-    unsigned DepthTexture = 0;
     double Time = 0;
 };
 

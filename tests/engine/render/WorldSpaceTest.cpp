@@ -253,7 +253,6 @@ TEST_F(WorldDrawTest, WorldPassesRunInOrderWithTheCameraAndTheSceneDepth) {
         ExpectNear(ctx.CameraUp, {0, 1, 0}, "camera up");
         ExpectNear(ctx.CameraForward, {0, 0, 1}, "camera forward");
         EXPECT_EQ(ctx.TargetPixels, renderer->OutputSize());
-        EXPECT_NE(ctx.DepthTexture, 0u);
         glm::vec4 clip = ctx.ViewProjection * glm::vec4(0, 0, 3, 1);
         EXPECT_NEAR(clip.x / clip.w, 0.0f, 1e-5f) << "a point ahead projects to the centre";
         const glm::vec3 green[4] = {{-1, 0.5f, 6}, {1, 0.5f, 6}, {1, -0.5f, 6}, {-1, -0.5f, 6}};
