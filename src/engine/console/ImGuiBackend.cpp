@@ -180,9 +180,6 @@ void ImGuiBackend::Draw(OverlayContext& overlay) {
         batch.AddTriangles(_frameVertices.data() + cmd.FirstVertex, cmd.VertexCount,
                            _frameIndices.data() + cmd.FirstIndex, cmd.IndexCount);
     }
-    // Later overlays start from a plain batch.
-    batch.SetScissor(std::nullopt);
-    batch.SetTexture(nullptr);
 }
 
 }  // namespace engine::console

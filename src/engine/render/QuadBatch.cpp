@@ -54,9 +54,7 @@ void QuadBatch::Begin(const glm::mat4& projection, glm::ivec2 targetPixels, floa
     _vertices.clear();
     _indices.clear();
     _commands.clear();
-    _texture = 0;
-    _scissor.reset();
-    _additive = false;
+    ResetState();
     _projection = projection;
     _target = targetPixels;
     _pixelScale = pixelScale;
@@ -67,6 +65,12 @@ void QuadBatch::BeginScreen(glm::vec2 size, glm::ivec2 targetPixels) {
     glm::vec2 s = glm::max(size, glm::vec2(1.0f));
     float scale = static_cast<float>(targetPixels.y) / s.y;
     Begin(glm::ortho(0.0f, s.x, s.y, 0.0f, -1.0f, 1.0f), targetPixels, scale, false);
+}
+
+void QuadBatch::ResetState() {
+    _texture = 0;
+    _scissor.reset();
+    _additive = false;
 }
 
 void QuadBatch::SetTexture(const Texture* texture) {

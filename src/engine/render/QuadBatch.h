@@ -74,6 +74,8 @@ public:
     void SetScissor(std::optional<Rect> rect);
     /// Adds the following triangles' colour onto the target (glows, sparks) instead of blending over it.
     void SetAdditive(bool additive) { _additive = additive; }
+    /// Back to plain triangles: white, unclipped and blended over the target.
+    void ResetState();
 
     /// A rectangle with a UV rectangle (default the whole texture) and a colour.
     void AddQuad(const Rect& rect, const Color& color, const Rect& uv = {0, 0, 1, 1});

@@ -151,7 +151,7 @@ Renderer::~Renderer() {
         _effects[0].Release();
         _effects[1].Release();
         glDeleteVertexArrays(1, &_emptyVao);
-        _worldPasses.clear();
+        _worldPasses.Clear();
         _programs.clear();
         _builtinTextures.clear();
     }
@@ -168,27 +168,19 @@ void Renderer::ApplySettings(const RenderSettings& settings) {
 }
 
 int Renderer::AddOverlay(std::string name, int order, std::function<void(OverlayContext&)> draw) {
-    int id = _nextOverlayId++;
-    _overlays.push_back({id, std::move(name), order, std::move(draw)});
-    std::stable_sort(_overlays.begin(), _overlays.end(),
-                     [](const OverlayEntry& a, const OverlayEntry& b) { return a.Order < b.Order; });
-    return id;
+    return _overlays.Add(std::move(name), order, std::move(draw));
 }
 
 void Renderer::RemoveOverlay(int id) {
-    std::erase_if(_overlays, [id](const OverlayEntry& o) { return o.Id == id; });
+    _overlays.Remove(id);
 }
 
 int Renderer::AddWorldPass(std::string name, int order, std::function<void(WorldPassContext&)> draw) {
-    int id = _nextWorldPassId++;
-    _worldPasses.push_back({id, std::move(name), order, std::move(draw)});
-    std::stable_sort(_worldPasses.begin(), _worldPasses.end(),
-                     [](const WorldPassEntry& a, const WorldPassEntry& b) { return a.Order < b.Order; });
-    return id;
+    return _worldPasses.Add(std::move(name), order, std::move(draw));
 }
 
 void Renderer::RemoveWorldPass(int id) {
-    std::erase_if(_worldPasses, [id](const WorldPassEntry& p) { return p.Id == id; });
+    _worldPasses.Remove(id);
 }
 
 bool Renderer::ResolveSprite(std::string_view id, SpriteFrame& out) const {
@@ -465,7 +457,7 @@ void Renderer::Render(Scene& scene) {
     }
 
     // Screen overlays (UI) on top of the final picture.
-    if (!_overlays.empty()) {
+    if (!_overlays.Empty()) {
         final->Bind();
         glDisable(GL_DEPTH_TEST);
         _batch.BeginScreen(_window, _drawable);
@@ -475,15 +467,10 @@ void Renderer::Render(Scene& scene) {
                                _drawable,
                                static_cast<float>(_drawable.y) / _window.y,
                                Seconds() - _startTime};
-        for (auto& o : _overlays) {
-            try {
-                o.Draw(overlay);
-            } catch (const std::exception& e) {
-                Log::Error("overlay '" + o.Name + "' failed: " + e.what());
-            }
-        }
-        int calls = _batch.End();
-        _stats.DrawCalls += calls;
+        // Each overlay starts from a plain batch, whatever texture, clip or blending the one before left set.
+        _overlays.Run(
+            overlay, "overlay", [this] { _batch.ResetState(); }, [] {});
+        _stats.DrawCalls += _batch.End();
     }
 
     // Present.
@@ -672,7 +659,7 @@ void Renderer::DrawBlobShadows(const std::vector<DrawItem>& items) {
 }
 
 void Renderer::DrawWorldPasses(Scene& scene, const Camera& camera) {
-    if (_worldPasses.empty()) {
+    if (_worldPasses.Empty()) {
         return;
     }
     _scene.Bind();
@@ -687,20 +674,16 @@ void Renderer::DrawWorldPasses(Scene& scene, const Camera& camera) {
     ctx.CameraForward = t.Forward();
     ctx.TargetPixels = _drawable;
     ctx.Time = _f.Time;
-    for (auto& pass : _worldPasses) {
-        _batch.Begin(_f.ViewProjection, _drawable, 1.0f, true);
-        try {
-            pass.Draw(ctx);
-        } catch (const std::exception& e) {
-            Log::Error("world pass '" + pass.Name + "' failed: " + e.what());
-        }
-        _stats.Triangles += static_cast<int64_t>(_batch.PendingTriangles());
-        _stats.DrawCalls += _batch.End();
-        // A pass may have drawn with programs and states of its own.
-        _scene.Bind();
-        _boundProgram = nullptr;
-        _boundMaterial = nullptr;
-    }
+    _worldPasses.Run(
+        ctx, "world pass", [this] { _batch.Begin(_f.ViewProjection, _drawable, 1.0f, true); },
+        [this] {
+            _stats.Triangles += static_cast<int64_t>(_batch.PendingTriangles());
+            _stats.DrawCalls += _batch.End();
+            // A pass may have drawn with programs and states of its own.
+            _scene.Bind();
+            _boundProgram = nullptr;
+            _boundMaterial = nullptr;
+        });
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

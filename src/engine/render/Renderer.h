@@ -23,6 +23,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PassList.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
@@ -37,7 +38,8 @@ class Renderer;
 /// What a screen overlay draws with.
 struct OverlayContext {
     Renderer& Render;
-    /// Begun in window pixels (y down, as the pointer reports); End is called after the last overlay.
+    /// Begun in window pixels (y down, as the pointer reports); each overlay gets it white, unclipped and
+    /// blended, and End is called after the last overlay.
     QuadBatch& Batch;
     glm::vec2 WindowSize;
     glm::ivec2 DrawablePixels;
@@ -131,18 +133,6 @@ public:
 
 private:
     struct DrawItem;
-    struct OverlayEntry {
-        int Id;
-        std::string Name;
-        int Order;
-        std::function<void(OverlayContext&)> Draw;
-    };
-    struct WorldPassEntry {
-        int Id;
-        std::string Name;
-        int Order;
-        std::function<void(WorldPassContext&)> Draw;
-    };
 
     Renderer() = default;
     bool Start(std::string* error);
@@ -174,10 +164,8 @@ private:
     Material _terrainMaterial{"terrain"};
     Mesh _blobMesh{MeshUsage::Dynamic};
     QuadBatch _batch;
-    std::vector<OverlayEntry> _overlays;
-    int _nextOverlayId = 1;
-    std::vector<WorldPassEntry> _worldPasses;
-    int _nextWorldPassId = 1;
+    PassList<OverlayContext> _overlays;
+    PassList<WorldPassContext> _worldPasses;
     SpriteResolver _spriteResolver;
 
     RenderSettings _settings;

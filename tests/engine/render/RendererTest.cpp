@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "OffscreenRenderer.h"
 #include "engine/log/Log.h"
@@ -400,6 +401,28 @@ TEST_F(RendererTest, OverlaysDrawOnTopInWindowPixelsWithScissor) {
         << "half white over red";
     renderer->RemoveOverlay(id);
     EXPECT_TRUE(Near(Pixel(Frame(), 2, 2), {0, 0, 0, 255}, 1));
+}
+
+// An overlay that leaves a clip, a texture or additive blending set does not spoil the ones drawn after it,
+// nor does one that throws halfway.
+TEST_F(RendererTest, EachOverlayStartsFromAPlainBatch) {
+    AddCamera({0, 0, 0}, Color::FromHex(0x000000));
+    renderer->AddOverlay("leaves its state", 0, [this](OverlayContext& o) {
+        o.Batch.SetScissor(Rect{0, 0, 4, 4});
+        o.Batch.SetTexture(&renderer->BuiltinTexture("black"));
+        o.Batch.SetAdditive(true);
+        o.Batch.AddQuad(Rect{0, 0, 4, 4}, Color::FromHex(0xFFFFFF));
+    });
+    renderer->AddOverlay("throws", 1, [](OverlayContext& o) {
+        o.Batch.SetScissor(Rect{0, 0, 4, 4});
+        throw std::runtime_error("no paint");
+    });
+    renderer->AddOverlay("plain", 2, [](OverlayContext& o) {
+        o.Batch.AddQuad(Rect{0, 0, o.WindowSize.x, o.WindowSize.y}, Color(0, 1, 0, 0.5f));
+    });
+    Image frame = Frame();
+    EXPECT_TRUE(Near(Pixel(frame, kWidth / 2, kHeight / 2), {0, 128, 0, 255}, 8))
+        << "unclipped, untextured half green blended over black";
 }
 
 TEST_F(RendererTest, ShaderCompileErrorsNameTheShaderAndSkipItsObjects) {
