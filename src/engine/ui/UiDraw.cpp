@@ -302,6 +302,34 @@ struct UiDrawBuilder::State {
         }
     }
 
+    // The runs of every graphic of the objects, in order.
+    void EmitAll(const std::vector<SceneObject*>& order, SpriteLibrary& sprites, float windowHeight) {
+        ++Frame;
+        Runs.clear();
+        Boxes.clear();
+        for (SceneObject* object : order) {
+            auto graphics = object->GetComponents<Graphic>();
+            if (graphics.empty()) {
+                continue;
+            }
+            UiRect r = ElementRect(*object);
+            Placement at{object->GetTransform().LocalToWorldMatrix(), windowHeight};
+            for (Graphic* g : graphics) {
+                if (!g->IsVisible()) {
+                    continue;
+                }
+                if (auto* image = dynamic_cast<Image*>(g)) {
+                    const Sprite& s = image->Sprite.empty() ? sprites.White() : sprites.Get(image->Sprite);
+                    Scratch.Reset(UiTexture::Sprites, s.Page);
+                    EmitImage(Scratch, at, *image, s, r, PackColor(image->EffectiveColor()));
+                    Place(Scratch);
+                } else if (auto* label = dynamic_cast<Label*>(g)) {
+                    EmitLabel(*label, at, r, sprites);
+                }
+            }
+        }
+    }
+
     void EmitLabel(const Label& label, const Placement& at, UiRect r, SpriteLibrary& sprites) {
         if (label.Text.empty()) {
             return;
@@ -361,31 +389,17 @@ UiDrawBuilder& UiDrawBuilder::operator=(UiDrawBuilder&&) noexcept = default;
 void UiDrawBuilder::Build(const std::vector<SceneObject*>& order, SpriteLibrary& sprites, glm::vec2 window,
                           UiDrawList& out) {
     State& st = *_state;
-    ++st.Frame;
-    st.Runs.clear();
-    st.Boxes.clear();
-    out.Clear();
-    for (SceneObject* object : order) {
-        auto graphics = object->GetComponents<Graphic>();
-        if (graphics.empty()) {
-            continue;
-        }
-        UiRect r = ElementRect(*object);
-        Placement at{object->GetTransform().LocalToWorldMatrix(), window.y};
-        for (Graphic* g : graphics) {
-            if (!g->IsVisible()) {
-                continue;
-            }
-            if (auto* image = dynamic_cast<Image*>(g)) {
-                const Sprite& s = image->Sprite.empty() ? sprites.White() : sprites.Get(image->Sprite);
-                st.Scratch.Reset(UiTexture::Sprites, s.Page);
-                EmitImage(st.Scratch, at, *image, s, r, PackColor(image->EffectiveColor()));
-                st.Place(st.Scratch);
-            } else if (auto* label = dynamic_cast<Label*>(g)) {
-                st.EmitLabel(*label, at, r, sprites);
-            }
+    // A label may grow the glyph atlas, which moves every glyph's UVs: the quads of the labels before it
+    // would read the grown texture at the old places, so the list is built once more from the start.
+    text::FontAtlas& atlas = text::FontAtlas::Shared();
+    for (int pass = 0; pass < 2; ++pass) {
+        uint64_t generation = atlas.Generation();
+        st.EmitAll(order, sprites, window.y);
+        if (atlas.Generation() == generation) {
+            break;
         }
     }
+    out.Clear();
     std::erase_if(st.Layouts, [&st](const auto& entry) { return entry.second.SeenFrame != st.Frame; });
     for (const Piece& run : st.Runs) {
         UiDrawList::Run r;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "UiFixture.h"
+#include "engine/text/Text.h"
 
 namespace engine::ui {
 namespace {
@@ -202,6 +205,36 @@ TEST_F(UiTest, DrawnColourCarriesTintAndGroupAlpha) {
     canvas.GetComponent<CanvasGroup>()->SetAnimatedColor(Color(1, 1, 1, 0));
     ui.BuildDrawList(list);
     EXPECT_TRUE(list.Vertices.empty()) << "a faded-out group draws nothing";
+}
+
+TEST_F(UiTest, LabelsBeforeOneThatGrowsTheGlyphAtlasGetTheGrownAtlasUVs) {
+    text::FontAtlas& atlas = text::FontAtlas::Shared();
+    if (!atlas.HasFont(text::FontStyle::Regular)) {
+        GTEST_SKIP() << "the game's font is not installed";
+    }
+    // Plain Latin first; then Greek and Cyrillic in both weights, more than the atlas's first size holds.
+    SceneObject& canvas = MakeCanvas();
+    MakeRect(canvas, "Latin", {0, 600}, {1000, 100}).AddComponent<Label>().Text = "Dig deeper";
+    std::string many;
+    for (auto [from, to] : {std::pair{0x391, 0x3CA}, std::pair{0x400, 0x500}}) {
+        for (int code = from; code < to; ++code) {
+            many += static_cast<char>(0xC0 | (code >> 6));
+            many += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    MakeRect(canvas, "Regular", {0, 0}, {1000, 600}).AddComponent<Label>().Text = many;
+    Label& bold = MakeRect(canvas, "Bold", {0, -600}, {1000, 600}).AddComponent<Label>();
+    bold.Text = many;
+    bold.Bold = true;
+    UiDrawList first, again;
+    uint64_t generation = atlas.Generation();
+    ui.BuildDrawList(first);
+    ASSERT_GT(atlas.Generation(), generation) << "expected the labels to outgrow the atlas";
+    ui.BuildDrawList(again);
+    ASSERT_EQ(first.Vertices.size(), again.Vertices.size());
+    for (size_t i = 0; i < first.Vertices.size(); ++i) {
+        ASSERT_EQ(first.Vertices[i].UV, again.Vertices[i].UV) << "vertex " << i;
+    }
 }
 
 }  // namespace
