@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/SpriteArt.h"
 
@@ -120,12 +121,8 @@ const Sprite& SpriteLibrary::Get(std::string_view id) {
 }
 
 const Sprite& SpriteLibrary::Inline(int index) {
-    static const char* const kInline[] = {"sprites/icons/coin", "sprites/icons/star", "sprites/icons/clock",
-                                          "sprites/icons/lock"};
-    if (index < 0 || index >= 4) {
-        return *_placeholder;
-    }
-    return Get(kInline[index]);
+    const char* id = engine::InlineSpriteId(index);
+    return *id ? Get(id) : *_placeholder;
 }
 
 std::vector<std::string> SpriteLibrary::Ids() const {
