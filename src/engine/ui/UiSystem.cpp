@@ -140,15 +140,6 @@ bool Contains(SceneObject& object, glm::vec2 windowPixelsYDown) {
     return false;
 }
 
-bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
-    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        if (&t->GetObject() == &ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 void UiSystem::UpdateLayout() {
@@ -327,7 +318,8 @@ bool UiSystem::CanTap(SceneObject& object, std::string* why) {
     if (!hit) {
         return refuse("does not catch taps");
     }
-    bool reaches = IsWithin(*hit, object) || (mine.Any() && FindHandler(hit).Object() == mine.Object());
+    bool reaches = hit->GetTransform().IsChildOf(object.GetTransform()) ||
+                   (mine.Any() && FindHandler(hit).Object() == mine.Object());
     if (!reaches) {
         return refuse("covered by " + hit->Path());
     }
