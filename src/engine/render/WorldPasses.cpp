@@ -1,5 +1,8 @@
 #include "engine/render/WorldPasses.h"
 
+#include <glm/common.hpp>
+#include <glm/gtc/constants.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,11 +40,6 @@ const bool kShaders = [] {
     RegisterShader({"internal/world_text", ShaderKind::Internal, kQuadVertexSource, WorldTextFragment(), {}});
     return true;
 }();
-
-float Smooth(float edge0, float edge1, float x) {
-    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // Sorts far to near, so see-through quads blend over what lies behind them.
 template <class T>
@@ -85,9 +83,10 @@ Image MakeParticleSprite(ParticleSprite sprite, int size) {
                 case ParticleSprite::Star: {
                     // Five points (one straight up) with rounded tips, and a faint glow around them.
                     float angle = std::atan2(u, -v);
-                    float sector = std::fmod(angle + 6.2831853f + 0.6283185f, 1.2566371f) - 0.6283185f;
+                    float sector =
+                        std::fmod(angle + glm::two_pi<float>() + 0.6283185f, 1.2566371f) - 0.6283185f;
                     float edge = 0.42f + 0.5f * std::pow(std::cos(sector * 2.5f), 6.0f);
-                    float body = 1.0f - Smooth(edge - 0.06f, edge + 0.02f, r);
+                    float body = 1.0f - glm::smoothstep(edge - 0.06f, edge + 0.02f, r);
                     float glow = 0.35f * std::max(0.0f, 1.0f - r) * std::max(0.0f, 1.0f - r);
                     a = std::max(body, glow);
                     break;
@@ -154,10 +153,8 @@ void WorldPasses::DrawParticles(WorldPassContext& ctx) {
     }
     // Blended systems far to near; additive ones after them, grouped by sprite (their order does not show).
     auto sorted = FarToNear(systems, ctx.CameraPosition);
-    std::stable_partition(sorted.begin(), sorted.end(),
-                          [](const auto& s) { return s.second->Blend == ParticleBlend::Alpha; });
-    auto additive = std::find_if(sorted.begin(), sorted.end(),
-                                 [](const auto& s) { return s.second->Blend == ParticleBlend::Additive; });
+    auto additive = std::stable_partition(
+        sorted.begin(), sorted.end(), [](const auto& s) { return s.second->Blend == ParticleBlend::Alpha; });
     std::stable_sort(additive, sorted.end(),
                      [](const auto& a, const auto& b) { return a.second->Sprite < b.second->Sprite; });
 
