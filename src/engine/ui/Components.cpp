@@ -138,9 +138,7 @@ void Slider::DragTo(glm::vec2 windowPixelsYDown) {
         return;
     }
     UiRect r = rect->Rect();
-    float height = WindowSizeOf(GetScene()).y;
-    glm::vec3 local =
-        GetTransform().InverseTransformPoint({windowPixelsYDown.x, height - windowPixelsYDown.y, 0});
+    glm::vec3 local = GetTransform().InverseTransformPoint(WindowToUi(GetScene(), windowPixelsYDown));
     float t = Horizontal(Direction) ? (r.Width > 0 ? (local.x - r.X) / r.Width : 0.0f)
                                     : (r.Height > 0 ? (local.y - r.Y) / r.Height : 0.0f);
     t = std::clamp(t, 0.0f, 1.0f);

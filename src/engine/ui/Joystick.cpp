@@ -107,8 +107,7 @@ void Joystick::PointerPress(glm::vec2 windowPixelsYDown) {
     }
     if (RectTransform* bg = Background.Get()) {
         bg->Refresh();
-        float height = WindowSizeOf(GetScene()).y;
-        glm::vec3 world{windowPixelsYDown.x, height - windowPixelsYDown.y, 0};
+        glm::vec3 world = WindowToUi(GetScene(), windowPixelsYDown);
         Transform& t = bg->GetTransform();
         glm::vec3 local = t.Parent() ? t.Parent()->InverseTransformPoint(world) : world;
         t.SetLocalPosition({local.x, local.y, t.LocalPosition().z});
@@ -123,8 +122,7 @@ void Joystick::PointerDrag(glm::vec2 windowPixelsYDown) {
         return;
     }
     glm::vec2 offset(0.0f);
-    float height = WindowSizeOf(GetScene()).y;
-    glm::vec3 world{windowPixelsYDown.x, height - windowPixelsYDown.y, 0};
+    glm::vec3 world = WindowToUi(GetScene(), windowPixelsYDown);
     if (RectTransform* bg = Background.Get()) {
         glm::vec3 local = bg->GetTransform().InverseTransformPoint(world);
         glm::vec2 centre = bg->Rect().Center();

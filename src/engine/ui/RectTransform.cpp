@@ -160,13 +160,13 @@ void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
 engine::Rect RectTransform::ScreenRect() const {
     glm::vec3 c[4];
     GetWorldCorners(c);
-    float height = WindowSizeOf(GetScene()).y;
     glm::vec2 lo(c[0]), hi(c[0]);
     for (const auto& p : c) {
         lo = glm::min(lo, glm::vec2(p));
         hi = glm::max(hi, glm::vec2(p));
     }
-    return {lo.x, height - hi.y, hi.x - lo.x, hi.y - lo.y};
+    glm::vec2 topLeft = UiToWindow(GetScene(), {lo.x, hi.y});
+    return {topLeft.x, topLeft.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 bool RectTransform::ContainsWorldPoint(glm::vec2 uiWorld) const {
@@ -176,8 +176,7 @@ bool RectTransform::ContainsWorldPoint(glm::vec2 uiWorld) const {
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 windowPixelsYDown) const {
-    float height = WindowSizeOf(GetScene()).y;
-    return ContainsWorldPoint({windowPixelsYDown.x, height - windowPixelsYDown.y});
+    return ContainsWorldPoint(glm::vec2(WindowToUi(GetScene(), windowPixelsYDown)));
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
@@ -209,13 +208,11 @@ glm::vec3 RectTransform::WorldCenter() const {
 }
 
 glm::vec2 RectTransform::ScreenPosition() const {
-    glm::vec3 p = WorldPosition();
-    return {p.x, WindowSizeOf(GetScene()).y - p.y};
+    return UiToWindow(GetScene(), glm::vec2(WorldPosition()));
 }
 
 glm::vec2 RectTransform::ScreenCenter() const {
-    glm::vec3 p = WorldCenter();
-    return {p.x, WindowSizeOf(GetScene()).y - p.y};
+    return UiToWindow(GetScene(), glm::vec2(WorldCenter()));
 }
 
 }  // namespace engine::ui

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -12,16 +11,6 @@
 #include "engine/ui/UiLayout.h"
 
 namespace engine::ui {
-
-glm::vec3 ScreenToUi(glm::vec2 windowPixelsYDown) {
-    float height = Engine::Current() ? Engine::Current()->GetInput().WindowSize().y : 960.0f;
-    return {windowPixelsYDown.x, height - windowPixelsYDown.y, 0.0f};
-}
-
-glm::vec2 UiToScreen(glm::vec3 uiWorld) {
-    float height = Engine::Current() ? Engine::Current()->GetInput().WindowSize().y : 960.0f;
-    return {uiWorld.x, height - uiWorld.y};
-}
 
 struct UiSystem::Impl {
     // The press in progress: what it went to, if anything on the UI.

@@ -55,12 +55,6 @@ struct UiDrawList {
     }
 };
 
-/// UI world space (window pixels, y up, origin bottom-left) from window pixels (y down), in the window of the
-/// current engine's input (540 × 960 without one).
-glm::vec3 ScreenToUi(glm::vec2 windowPixelsYDown);
-/// Window pixels (y down) from UI world space.
-glm::vec2 UiToScreen(glm::vec3 uiWorld);
-
 /// The scene's UI (a scene service; the "ui" engine module makes one for every engine).
 class UiSystem {
 public:
