@@ -2,6 +2,9 @@
 // toggles it, `get console` reports it, and while a window session has a renderer the open panel is drawn
 // as the topmost screen overlay and holds the pointer when it is over the panel.
 
+#include <glm/common.hpp>
+
+#include <filesystem>
 #include <memory>
 
 #include "engine/console/Console.h"
@@ -9,13 +12,12 @@
 #include "engine/console/ImGuiBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
-
-#include <imgui.h>
+#include "engine/text/Text.h"
 
 namespace engine::console {
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontFile = "DejaVuSans.ttf";  // the UI's font, from the text module's folder
 constexpr float kFontPixels = 19.0f;
 constexpr int kOverlayOrder = 1000;  // above the game's UI
 
@@ -44,8 +46,6 @@ private:
     // Owned by the overlay's draw function only, so it expires when the renderer (and its overlays) goes:
     // the renderer may be gone before we look again, and must not be touched then.
     std::weak_ptr<void> _overlayToken;
-    glm::vec2 _windowSize{0.0f};  // as the renderer last drew overlays
-    float _pixelScale = 0;
     bool _frameBuilt = false;
 };
 
@@ -90,8 +90,9 @@ void ConsoleModule::Events() {
     if (_engine.IsPaused()) {
         return;  // nothing renders in the background
     }
-    glm::vec2 size = _windowSize.x > 0 ? _windowSize : input.WindowSize();
-    float scale = _pixelScale > 0 ? _pixelScale : static_cast<float>(_renderer->OutputSize().y) / size.y;
+    // This frame's sizes, as the renderer will draw the overlays with them.
+    glm::vec2 size = glm::max(input.WindowSize(), glm::vec2(1.0f));
+    float scale = static_cast<float>(_renderer->OutputSize().y) / size.y;
     _imgui->NewFrame(input, size, scale, _engine.Time().UnscaledDeltaTime());
     input.SetPointerBlocked(_imgui->WantsPointer());
     std::optional<Option> clicked = _panel.Build(_console, &_renderer->Stats());
@@ -113,11 +114,10 @@ void ConsoleModule::TrackRenderer() {
         return;
     }
     if (!_imgui) {
-        _imgui = std::make_unique<ImGuiBackend>(FontChoice{kFontPath, kFontPixels});
-        ImGuiContext* previous = ImGui::GetCurrentContext();
-        ImGui::SetCurrentContext(_imgui->Context());
+        std::filesystem::path font = std::filesystem::path(text::FontAtlas::FontFolder()) / kFontFile;
+        _imgui = std::make_unique<ImGuiBackend>(FontChoice{font.string(), kFontPixels});
+        CurrentContext scope(_imgui->Context());
         ConsolePanel::ApplyStyle();
-        ImGui::SetCurrentContext(previous);
     }
     _renderer = current;
     auto token = std::make_shared<char>(0);
@@ -137,15 +137,11 @@ void ConsoleModule::Detach() {
     _renderer = nullptr;
     _overlayId = 0;
     _overlayToken.reset();
-    _windowSize = glm::vec2(0.0f);
-    _pixelScale = 0;
     _frameBuilt = false;
     _panel.Clear();
 }
 
 void ConsoleModule::DrawOverlay(OverlayContext& overlay) {
-    _windowSize = overlay.WindowSize;
-    _pixelScale = overlay.PixelScale;
     if (_frameBuilt && _console.IsOpen()) {
         _imgui->Draw(overlay);
     }

@@ -18,39 +18,31 @@ namespace {
 constexpr uintptr_t kFontTextureId = uintptr_t{1} << 32;
 const ImTextureID kFontTexture = reinterpret_cast<ImTextureID>(kFontTextureId);
 
-// Makes a context current for a scope and puts the previous one back (several engines may live in turn).
-class CurrentContext {
-public:
-    explicit CurrentContext(ImGuiContext* context) : _previous(ImGui::GetCurrentContext()) {
-        ImGui::SetCurrentContext(context);
-    }
-    ~CurrentContext() { ImGui::SetCurrentContext(_previous); }
-    CurrentContext(const CurrentContext&) = delete;
-    CurrentContext& operator=(const CurrentContext&) = delete;
-
-private:
-    ImGuiContext* _previous;
-};
-
 }  // namespace
 
+CurrentContext::CurrentContext(ImGuiContext* context) : _previous(ImGui::GetCurrentContext()) {
+    ImGui::SetCurrentContext(context);
+}
+
+CurrentContext::~CurrentContext() {
+    ImGui::SetCurrentContext(_previous);
+}
+
 ImGuiBackend::ImGuiBackend(FontChoice font) : _fontChoice(std::move(font)) {
-    ImGuiContext* previous = ImGui::GetCurrentContext();
+    // With no context current, the new one becomes current for its set-up; the caller's comes back after.
+    CurrentContext scope(nullptr);
     _context = ImGui::CreateContext();
-    ImGui::SetCurrentContext(_context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.BackendPlatformName = "spadework-input";
     io.BackendRendererName = "spadework-quadbatch";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    ImGui::SetCurrentContext(previous);
 }
 
 ImGuiBackend::~ImGuiBackend() {
-    ImGuiContext* previous = ImGui::GetCurrentContext();
+    // Leaves the current context as it was, or none when it was this one.
     ImGui::DestroyContext(_context);
-    ImGui::SetCurrentContext(previous == _context ? nullptr : previous);
 }
 
 void ImGuiBackend::BuildFont(float pixelScale) {

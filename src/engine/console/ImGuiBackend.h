@@ -29,6 +29,19 @@ struct FontChoice {
     float Pixels = 19.0f;
 };
 
+/// Makes an ImGui context current for a scope and puts the previous one back (several engines, each with
+/// its console, may live in turn).
+class CurrentContext {
+public:
+    explicit CurrentContext(ImGuiContext* context);
+    ~CurrentContext();
+    CurrentContext(const CurrentContext&) = delete;
+    CurrentContext& operator=(const CurrentContext&) = delete;
+
+private:
+    ImGuiContext* _previous;
+};
+
 /// An ImGui context with our input feed, font texture and drawing.
 class ImGuiBackend {
 public:
