@@ -10,8 +10,6 @@ namespace {
 using engine::text::FontAtlas;
 using engine::text::TextSettings;
 
-const char* const kFontFolder = "/usr/share/fonts/truetype/dejavu";
-
 // 40 characters with a colour tag and a sprite, like a reward label.
 const char* const kLabel = "Found <color=#FFD700>120</color> <sprite=0> in the old chest!";
 
@@ -39,7 +37,7 @@ TextSettings ParagraphSettings() {
 }
 
 FontAtlas& Atlas() {
-    static FontAtlas atlas(kFontFolder);
+    static FontAtlas atlas(FontAtlas::FontFolder());
     return atlas;
 }
 
@@ -78,7 +76,7 @@ BENCHMARK(BM_LayoutParagraphShrinkToFit);
 // The first use: both fonts loaded and printable ASCII of both styles rasterised.
 void BM_BuildAtlas(benchmark::State& state) {
     for (auto _ : state) {
-        FontAtlas atlas(kFontFolder);
+        FontAtlas atlas(FontAtlas::FontFolder());
         benchmark::DoNotOptimize(atlas.Version());
     }
 }

@@ -34,6 +34,11 @@ bool ParseHexColor(std::string_view text, Color& out);
 /// grey/gray, cyan, magenta and clear (transparent black). Content and rich-text markup both read these.
 std::optional<Color> ParseNamedColor(std::string_view name);
 
+/// Channel-wise product (a tint over a colour).
+constexpr Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 /// Channel-wise linear interpolation.
 constexpr Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -19,10 +19,6 @@ constexpr double kShortestLoop = 0.01;  // a looping cycle never shorter, so a z
 
 std::atomic<uint32_t> g_seeds{0x9E3779B9u};
 
-Color Multiply(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 }  // namespace
 
 Color EvaluateGradient(const std::vector<GradientKey>& keys, float t) {

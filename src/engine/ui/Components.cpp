@@ -47,7 +47,7 @@ bool GroupsBlockRaycasts(const SceneObject& object) {
 }
 
 engine::Color Graphic::EffectiveColor() const {
-    engine::Color c{Color.r * _tint.r, Color.g * _tint.g, Color.b * _tint.b, Color.a * _tint.a};
+    engine::Color c = Multiply(Color, _tint);
     c.a *= GroupAlpha(GetObject());
     return c;
 }

@@ -106,7 +106,7 @@ const Sprite& SpriteLibrary::Place(std::string id, const engine::Image& picture,
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view id) const {
-    auto it = _sprites.find(std::string(id));
+    auto it = _sprites.find(id);
     return it == _sprites.end() ? nullptr : it->second.get();
 }
 

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -71,7 +72,12 @@ private:
     const Sprite& Place(std::string id, const engine::Image& picture, glm::vec4 border);
 
     std::vector<std::unique_ptr<Page>> _pages;
-    std::unordered_map<std::string, std::unique_ptr<Sprite>> _sprites;
+    // Looked up by string_view (every image, every frame) without making a string.
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Sprite>, IdHash, std::equal_to<>> _sprites;
     std::set<std::string, std::less<>> _warned;
     const Sprite* _white = nullptr;
     const Sprite* _placeholder = nullptr;

@@ -280,11 +280,7 @@ engine::Image Paint(int width, int height, const std::vector<Part>& parts, const
                 c.Over(fill, cover);
             }
             if (c.a > 0) {
-                out.Set(x, y,
-                        glm::u8vec4(static_cast<uint8_t>(std::clamp(c.r / c.a, 0.0f, 1.0f) * 255 + 0.5f),
-                                    static_cast<uint8_t>(std::clamp(c.g / c.a, 0.0f, 1.0f) * 255 + 0.5f),
-                                    static_cast<uint8_t>(std::clamp(c.b / c.a, 0.0f, 1.0f) * 255 + 0.5f),
-                                    static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255 + 0.5f)));
+                out.Set(x, y, ToBytes(engine::Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a}));
             }
         }
     }

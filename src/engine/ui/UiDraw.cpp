@@ -224,10 +224,6 @@ bool SameSettings(const text::TextSettings& a, const text::TextSettings& b) {
            a.LineSpacing == b.LineSpacing && a.Box == b.Box && a.ShrinkToFit == b.ShrinkToFit;
 }
 
-Color Multiply(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 }  // namespace
 
 struct UiDrawBuilder::State {

@@ -74,7 +74,7 @@ TEST_F(FontAtlasTest, VersionBumpsOnlyWhenNewGlyphsArrive) {
 
 TEST_F(FontAtlasTest, GrowsKeepingWhatItHolds) {
     // A private atlas so the shared one stays small; Cyrillic and Greek fill the first page.
-    FontAtlas atlas(testing_support::kSystemFontFolder);
+    FontAtlas atlas(FontAtlas::FontFolder());
     const TextLayout before = atlas.Layout("A", TopLeft());
     const engine::Image first = atlas.Pixels();
     const uint64_t generation = atlas.Generation();

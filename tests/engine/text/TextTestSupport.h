@@ -1,6 +1,6 @@
 #pragma once
-// One atlas over the system's DejaVu fonts for the text tests (building it rasterises the ASCII glyphs, so
-// the suites share it), and helpers that read a layout back.
+// One atlas over the game's fonts (the system's DejaVu) for the text tests (building it rasterises the ASCII
+// glyphs, so the suites share it), and helpers that read a layout back.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,10 @@
 
 namespace engine::text::testing_support {
 
-inline const std::string kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
-
 /// The shared atlas, or nullptr when the fonts are not installed.
 inline FontAtlas* SystemAtlas() {
     static std::unique_ptr<FontAtlas> atlas = [] {
-        auto made = std::make_unique<FontAtlas>(kSystemFontFolder);
+        auto made = std::make_unique<FontAtlas>(FontAtlas::FontFolder());
         return made->HasFont(FontStyle::Regular) && made->HasFont(FontStyle::Bold) ? std::move(made)
                                                                                    : nullptr;
     }();
@@ -30,7 +28,7 @@ protected:
     void SetUp() override {
         _atlas = SystemAtlas();
         if (!_atlas) {
-            GTEST_SKIP() << "DejaVu fonts are not installed in " << kSystemFontFolder;
+            GTEST_SKIP() << "DejaVu fonts are not installed in " << FontAtlas::FontFolder();
         }
     }
 
