@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the animation tests: a scene with one animated object, controllers loaded from JSON text, a
-// colour target standing in for UI images and labels, and a log capture.
+// colour target standing in for UI images and labels, and the shared log capture.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/log/Log.h"
 #include "engine/scene/Assets.h"
+#include "support/LogCapture.h"
 
 namespace engine::anim::testing {
 
@@ -22,27 +22,7 @@ public:
     void SetAnimatedColor(const Color& c) override { Value = c; }
 };
 
-/// Collects the log lines written while it exists.
-class LogCapture {
-public:
-    LogCapture() : _sink(std::make_shared<MemoryLogSink>()) { Log::AddSink(_sink); }
-    ~LogCapture() { Log::RemoveSink(_sink.get()); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int Count(LogLevel level, const std::string& part) const {
-        std::vector<LogRecord> lines;
-        _sink->Read(0, lines);
-        int n = 0;
-        for (const auto& l : lines) {
-            n += l.Level == level && l.Text.find(part) != std::string::npos;
-        }
-        return n;
-    }
-
-private:
-    std::shared_ptr<MemoryLogSink> _sink;
-};
+using testing_support::LogCapture;
 
 /// A scene with the object "Root" (children made on demand) and an Animator on it.
 class AnimatorFixture : public ::testing::Test {

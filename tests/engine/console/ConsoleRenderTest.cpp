@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/render/Render.h"
+#include "support/LogCapture.h"
 
 namespace engine::console {
 namespace {
@@ -177,6 +178,7 @@ TEST_F(ConsoleRenderTest, AFingerDraggingOverALongListScrollsItWithoutPressing) 
 }
 
 TEST_F(ConsoleRenderTest, AThrowingOptionIsLoggedAndThePanelGoesOn) {
+    testing_support::LogCapture log;
     options->AddOption("Broken", "Cheats", 1, [] { throw std::runtime_error("no shovel"); });
     console->SetOpen(true);
     Frames(3);
@@ -184,13 +186,7 @@ TEST_F(ConsoleRenderTest, AThrowingOptionIsLoggedAndThePanelGoesOn) {
     engine.GetInput().InjectPointer(broken, true);
     engine.GetInput().InjectPointer(broken, false);
     Frames(3);
-    std::vector<LogRecord> lines;
-    engine.LogMemory().Read(0, lines);
-    bool logged = false;
-    for (const auto& l : lines) {
-        logged |= l.Level == LogLevel::Error && l.Text.find("'Broken'") != std::string::npos;
-    }
-    EXPECT_TRUE(logged);
+    EXPECT_GT(log.Count(LogLevel::Error, "'Broken'"), 0);
     EXPECT_TRUE(console->IsOpen());
     EXPECT_GT(ChangedShare(Picture(), kPanelArea), 0.9);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/console/Console.h"
-#include "engine/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace engine::console {
 namespace {
@@ -123,7 +123,6 @@ TEST(DebugConsole, OpensClosesAndToggles) {
 class ConsoleRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::AddSink(log);
         console.AddContainer(container);
         container->AddOption("Shared", "Zeta", 0, [this] { ran.push_back("Shared in Zeta"); });
         container->AddOption("Shared", "Alpha", 9, [this] { ran.push_back("Shared in Alpha"); });
@@ -131,20 +130,9 @@ protected:
         container->AddOption("ThrowsOther", "Alpha", 0, [] { throw 42; });
         container->AddOption("Empty", "Alpha", 0, nullptr);
     }
-    void TearDown() override { Log::RemoveSink(log.get()); }
-    std::vector<std::string> Errors() const {
-        std::vector<LogRecord> records;
-        log->Read(0, records);
-        std::vector<std::string> errors;
-        for (const auto& r : records) {
-            if (r.Level == LogLevel::Error) {
-                errors.push_back(r.Text);
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> Errors() const { return log.Texts(LogLevel::Error); }
 
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    testing_support::LogCapture log;
     DebugConsole console;
     std::shared_ptr<OptionsContainer> container = std::make_shared<OptionsContainer>();
     std::vector<std::string> ran;
