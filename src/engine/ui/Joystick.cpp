@@ -132,6 +132,18 @@ void Joystick::PointerDrag(glm::vec2 windowPixelsYDown) {
     PlaceHandle();
 }
 
+// The pointer's drags place the handle while it holds the stick; otherwise the handle shows the script's
+// direction, else the keys' (the order Direction() reads them in).
+void Joystick::FollowScriptOrKeys() {
+    if (_pointerHeld) {
+        return;
+    }
+    _raw = _scriptHeld                           ? _script * HandleRange
+           : _keysHeld && glm::length(_keys) > 0 ? glm::normalize(_keys) * HandleRange
+                                                 : glm::vec2(0.0f);
+    PlaceHandle();
+}
+
 void Joystick::PointerRelease() {
     if (!_pointerHeld) {
         return;
@@ -140,10 +152,7 @@ void Joystick::PointerRelease() {
     if (!IsHeld()) {
         End();
     } else {
-        _raw = _scriptHeld              ? _script * HandleRange
-               : glm::length(_keys) > 0 ? glm::normalize(_keys) * HandleRange
-                                        : glm::vec2(0.0f);
-        PlaceHandle();
+        FollowScriptOrKeys();
     }
 }
 
@@ -163,9 +172,8 @@ void Joystick::SetKeys(glm::vec2 keys) {
             return;
         }
     }
-    if (_keysHeld && !_pointerHeld && !_scriptHeld) {
-        _raw = glm::normalize(keys) * HandleRange;
-        PlaceHandle();
+    if (_keysHeld) {
+        FollowScriptOrKeys();
     }
 }
 
@@ -176,10 +184,7 @@ void Joystick::Hold(glm::vec2 direction) {
     if (!was) {
         Begin();
     }
-    if (!_pointerHeld) {
-        _raw = _script * HandleRange;
-        PlaceHandle();
-    }
+    FollowScriptOrKeys();
 }
 
 void Joystick::Release() {

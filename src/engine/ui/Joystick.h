@@ -52,6 +52,7 @@ private:
     void Begin();
     void End();
     void PlaceHandle();
+    void FollowScriptOrKeys();
     float Radius() const;
 
     glm::vec2 _raw{0.0f};  // handle offset in background radii (length <= HandleRange)
