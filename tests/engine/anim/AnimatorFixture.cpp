@@ -1,17 +1,11 @@
 #include "AnimatorFixture.h"
 
-#include <fstream>
-#include <sstream>
+#include "support/ShippedContent.h"
 
 namespace engine::anim::testing {
 
 void AnimatorFixture::LoadShipped(const std::string& id) {
-    std::string file = std::string(SPADEWORK_CONTENT_DIR) + "/" + id + ".json";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    ASSERT_TRUE(in.good() || in.eof()) << file;
-    _assets.LoadDocuments({{id, file, text.str()}});
+    _assets.LoadDocuments({testing_support::ShippedDocument(id)});
 }
 
 std::string Controller(const std::string& parameters, const std::string& clips, const std::string& states,

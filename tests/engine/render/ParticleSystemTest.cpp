@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
+#include "support/ShippedContent.h"
 
 namespace engine {
 namespace {
@@ -436,18 +434,11 @@ TEST(ParticleEngineTest, AdvancesWithScaledTimeInTheEngineFrame) {
 // The shipped effects load, and each puts particles out within its first half second and is done later.
 class VfxContentTest : public ::testing::TestWithParam<const char*> {};
 
-Assets::Document ContentDocument(const std::string& id) {
-    std::filesystem::path file = std::filesystem::path(SPADEWORK_CONTENT_DIR) / (id + ".json");
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {id, file.string(), text.str()};
-}
-
 TEST_P(VfxContentTest, TemplateEmitsAndFinishes) {
     std::string id = std::string("templates/vfx/") + GetParam();
     Assets assets;
-    assets.LoadDocuments({ContentDocument("settings/layers"), ContentDocument(id)});
+    assets.LoadDocuments(
+        {testing_support::ShippedDocument("settings/layers"), testing_support::ShippedDocument(id)});
     Scene scene;
     SceneObject& root = assets.Get<Template>(id).Instantiate(scene);
     std::vector<ParticleSystem*> systems = root.GetComponentsInChildren<ParticleSystem>();

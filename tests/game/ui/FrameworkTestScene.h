@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -14,6 +12,7 @@
 #include "engine/ui/Ui.h"
 #include "game/ui/framework/ActionButton.h"
 #include "game/ui/framework/BaseScreen.h"
+#include "support/ShippedContent.h"
 
 namespace game::testing {
 
@@ -34,15 +33,8 @@ class FrameworkScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = std::make_unique<engine::Engine>();
-        engine->GetAssets().LoadDocuments({Document("anim/ui_element"), Document("anim/ui_button")});
-    }
-
-    static engine::Assets::Document Document(const std::string& id) {
-        std::string file = std::string(SPADEWORK_CONTENT_DIR) + "/" + id + ".json";
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return {id, file, text.str()};
+        engine->GetAssets().LoadDocuments({engine::testing_support::ShippedDocument("anim/ui_element"),
+                                           engine::testing_support::ShippedDocument("anim/ui_button")});
     }
 
     engine::Scene& Scene() { return engine->GetScene(); }

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,15 +17,9 @@
 #include "game/data/PlayerData.h"
 #include "game/data/SharedData.h"
 #include "game/ui/framework/BaseScreen.h"
+#include "support/ShippedContent.h"
 
 namespace game::testing {
-
-inline std::string ReadContent(const std::string& relative) {
-    std::ifstream file(std::string(SPADEWORK_CONTENT_DIR) + "/" + relative);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class GameplayTestScene : public ::testing::Test {
 protected:
@@ -40,8 +32,7 @@ protected:
                                "templates/ui/screens/game", "templates/ui/screens/joystick",
                                "templates/ui/screens/missions", "templates/ui/screens/idle_reward",
                                "templates/ui/widgets/booster_button", "templates/ui/widgets/item_panel"}) {
-            std::string file = std::string(id) + ".json";
-            documents.push_back({id, file, ReadContent(file)});
+            documents.push_back(engine::testing_support::ShippedDocument(id));
         }
         assets.LoadDocuments(documents);
 
