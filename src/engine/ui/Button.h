@@ -34,6 +34,8 @@ public:
     void OnDisable() override;
     /// Applies the tint of its state to the target graphic.
     void ApplyTint() const;
+    /// The same, told whether the canvas groups above allow interaction (the UI system's layout pass).
+    void ApplyTint(bool groupsInteractable) const;
 
 private:
     friend class UiSystem;

@@ -85,8 +85,13 @@ void Button::OnDisable() {
 }
 
 void Button::ApplyTint() const {
+    ApplyTint(GroupsInteractable(GetObject()));
+}
+
+void Button::ApplyTint(bool groupsInteractable) const {
     if (Graphic* g = Target()) {
-        g->SetTint(!IsInteractable() ? DisabledColor : _pressed ? PressedColor : NormalColor);
+        bool interactable = Interactable && Enabled() && groupsInteractable;
+        g->SetTint(!interactable ? DisabledColor : _pressed ? PressedColor : NormalColor);
     }
 }
 

@@ -143,7 +143,10 @@ UiRect RectTransform::LocalRect(const UiRect& parent) const {
 }
 
 UiRect RectTransform::Rect() const {
-    UiRect parent = ParentRect();
+    return LayOut(ParentRect());
+}
+
+UiRect RectTransform::LayOut(const UiRect& parent) const {
     Apply(parent);
     return LocalRect(parent);
 }

@@ -69,6 +69,9 @@ public:
     /// Brings the Transform and the anchored position up to date with the parent's rect (done for every
     /// element once a frame by the UI system, and by the getters above).
     void Refresh() const;
+    /// Lays the element out in its parent's rect, already known, and returns its local rect (the UI
+    /// system's layout pass, which walks parents before children).
+    UiRect LayOut(const UiRect& parent) const;
 
 private:
     UiRect ParentRect() const;

@@ -299,39 +299,44 @@ struct UiDrawBuilder::State {
     }
 
     // The runs of every graphic of the objects, in order.
-    void EmitAll(const std::vector<SceneObject*>& order, SpriteLibrary& sprites, float windowHeight) {
+    void EmitAll(const std::vector<UiElement>& order, SpriteLibrary& sprites, float windowHeight) {
         ++Frame;
         Runs.clear();
         Boxes.clear();
-        for (SceneObject* object : order) {
-            auto graphics = object->GetComponents<Graphic>();
-            if (graphics.empty()) {
+        for (const UiElement& element : order) {
+            if (!element.HasGraphic) {
                 continue;
             }
-            UiRect r = ElementRect(*object);
-            Placement at{object->GetTransform().LocalToWorldMatrix(), windowHeight};
-            for (Graphic* g : graphics) {
-                if (!g->IsVisible()) {
+            const UiRect& r = element.Rect;
+            Placement at{element.Object->GetTransform().LocalToWorldMatrix(), windowHeight};
+            for (Graphic* g : element.Object->GetComponents<Graphic>()) {
+                if (!g->IsActiveAndEnabled()) {
+                    continue;
+                }
+                // What EffectiveColor() answers, with the groups' alpha the layout pass found.
+                Color effective = Multiply(g->Color, g->Tint());
+                effective.a *= element.Alpha;
+                if (effective.a <= 0.0f) {
                     continue;
                 }
                 if (auto* image = dynamic_cast<Image*>(g)) {
                     const Sprite& s = image->Sprite.empty() ? sprites.White() : sprites.Get(image->Sprite);
                     Scratch.Reset(UiTexture::Sprites, s.Page);
-                    EmitImage(Scratch, at, *image, s, r, PackColor(image->EffectiveColor()));
+                    EmitImage(Scratch, at, *image, s, r, PackColor(effective));
                     Place(Scratch);
                 } else if (auto* label = dynamic_cast<Label*>(g)) {
-                    EmitLabel(*label, at, r, sprites);
+                    EmitLabel(*label, at, r, effective, sprites);
                 }
             }
         }
     }
 
-    void EmitLabel(const Label& label, const Placement& at, UiRect r, SpriteLibrary& sprites) {
+    void EmitLabel(const Label& label, const Placement& at, UiRect r, Color effective,
+                   SpriteLibrary& sprites) {
         if (label.Text.empty()) {
             return;
         }
         const text::TextLayout& layout = LayoutOf(label, r);
-        Color effective = label.EffectiveColor();
         Color tint = label.Tint();
         Color multiply{tint.r, tint.g, tint.b, effective.a};
         float top = r.Y + r.Height;
@@ -382,7 +387,7 @@ UiDrawBuilder::~UiDrawBuilder() = default;
 UiDrawBuilder::UiDrawBuilder(UiDrawBuilder&&) noexcept = default;
 UiDrawBuilder& UiDrawBuilder::operator=(UiDrawBuilder&&) noexcept = default;
 
-void UiDrawBuilder::Build(const std::vector<SceneObject*>& order, SpriteLibrary& sprites, glm::vec2 window,
+void UiDrawBuilder::Build(const std::vector<UiElement>& order, SpriteLibrary& sprites, glm::vec2 window,
                           UiDrawList& out) {
     State& st = *_state;
     // A label may grow the glyph atlas, which moves every glyph's UVs: the quads of the labels before it

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -20,6 +21,21 @@ class Image;
 class Label;
 class SpriteLibrary;
 
+/// One element in drawing order with what the layout pass found for it: its rect and the canvas groups'
+/// say above it, so drawing and hit tests need not climb the tree again.
+struct UiElement {
+    SceneObject* Object = nullptr;
+    /// The element's RectTransform, if it has one.
+    RectTransform* Layout = nullptr;
+    /// The element's rect in its own units (what ElementRect answers).
+    UiRect Rect;
+    /// The product of the enabled CanvasGroup alphas on it and above.
+    float Alpha = 1.0f;
+    bool Interactable = true;
+    bool BlocksRaycasts = true;
+    bool HasGraphic = false;
+};
+
 /// Builds UI draw lists and keeps the glyph texture.
 class UiDrawBuilder {
 public:
@@ -28,8 +44,8 @@ public:
     UiDrawBuilder(UiDrawBuilder&&) noexcept;
     UiDrawBuilder& operator=(UiDrawBuilder&&) noexcept;
 
-    /// The triangles of the objects' graphics in order (bottom first), in window pixels y down.
-    void Build(const std::vector<SceneObject*>& order, SpriteLibrary& sprites, glm::vec2 window,
+    /// The triangles of the elements' graphics in order (bottom first), in window pixels y down.
+    void Build(const std::vector<UiElement>& order, SpriteLibrary& sprites, glm::vec2 window,
                UiDrawList& out);
     /// The font atlas as a coverage texture, refreshed when the atlas changed.
     const Texture* GlyphTexture();

@@ -19,7 +19,8 @@ struct UiSystem::Impl {
     Ref<Button> PressButton;
     Ref<Slider> PressSlider;
     Ref<Joystick> PressJoystick;
-    std::vector<SceneObject*> Order;  // UI objects in drawing order, bottom first
+    std::vector<UiElement> Order;  // UI elements in drawing order, bottom first, as last laid out
+    Joystick* Stick = nullptr;     // the first active joystick of the scene at the last layout
     UiDrawBuilder Draw;
 };
 
@@ -54,19 +55,64 @@ struct DrawGroup {
     size_t Index;  // hierarchy order, for ties
 };
 
-void Collect(SceneObject& object, SceneObject& groupRoot, std::vector<SceneObject*>& out) {
+// Lays out a drawing group parents first: each element gets its parent's rect and the parent's canvas-group
+// answers handed down instead of climbing to the root for them.
+void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, std::vector<UiElement>& out) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (&object != &groupRoot) {
+    if (!isGroupRoot) {
         if (Canvas* c = object.GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting) {
             return;  // draws in a group of its own
         }
     }
-    out.push_back(&object);
-    for (Transform* child : object.GetTransform().Children()) {
-        Collect(child->GetObject(), groupRoot, out);
+    UiElement e;
+    e.Object = &object;
+    e.Layout = object.GetComponent<RectTransform>();
+    e.Alpha = parent.Alpha;
+    e.Interactable = parent.Interactable;
+    e.BlocksRaycasts = parent.BlocksRaycasts;
+    if (object.GetComponent<CanvasGroup>()) {
+        for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+            if (g->Enabled()) {
+                e.Alpha *= std::clamp(g->Alpha, 0.0f, 1.0f);
+                e.Interactable = e.Interactable && g->Interactable;
+                e.BlocksRaycasts = e.BlocksRaycasts && g->BlocksRaycasts;
+            }
+        }
     }
+    if (isGroupRoot) {
+        e.Rect = ElementRect(object);  // the root canvas's window rect, or a nested canvas's own
+    } else if (e.Layout) {
+        e.Rect = e.Layout->LayOut(parent.Rect);
+    } else {
+        e.Rect = parent.Rect;
+    }
+    e.HasGraphic = object.GetComponent<Graphic>() != nullptr;
+    // Before the children, which a slider's fill and handle usually are.
+    if (auto* slider = object.GetComponent<Slider>()) {
+        slider->UpdateVisuals();
+    }
+    if (auto* button = object.GetComponent<Button>()) {
+        button->ApplyTint(e.Interactable);
+    }
+    out.push_back(e);
+    UiElement handed = e;
+    for (Transform* child : object.GetTransform().Children()) {
+        Collect(child->GetObject(), handed, false, out);
+    }
+}
+
+// The canvas-group answers for the objects above a group's root.
+UiElement Above(SceneObject& root) {
+    UiElement e;
+    if (const Transform* p = root.GetTransform().Parent()) {
+        const SceneObject& o = p->GetObject();
+        e.Alpha = GroupAlpha(o);
+        e.Interactable = GroupsInteractable(o);
+        e.BlocksRaycasts = GroupsBlockRaycasts(o);
+    }
+    return e;
 }
 
 // The element a press on `object` goes to: the nearest button, slider or joystick on it or above.
@@ -106,27 +152,45 @@ Handler FindHandler(SceneObject* object) {
     return h;
 }
 
+// The alpha a graphic draws with (its EffectiveColor's) under the element's groups.
+float DrawnAlpha(const Graphic& g, const UiElement& e) {
+    return Multiply(g.Color, g.Tint()).a * e.Alpha;
+}
+
 // Catches taps itself: a visible raycast-target graphic, or a joystick's touch area.
-bool CatchesTaps(SceneObject& object) {
-    if (!GroupsBlockRaycasts(object)) {
+bool CatchesTaps(const UiElement& e) {
+    if (!e.BlocksRaycasts) {
         return false;
     }
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (g->RaycastTarget && g->IsVisible()) {
-            return true;
+    if (e.HasGraphic) {
+        for (Graphic* g : e.Object->GetComponents<Graphic>()) {
+            if (g->RaycastTarget && g->IsActiveAndEnabled() && DrawnAlpha(*g, e) > 0.0f) {
+                return true;
+            }
         }
     }
-    if (auto* j = object.GetComponent<Joystick>(); j && j->IsActiveAndEnabled()) {
-        return GroupAlpha(object) > 0.0f;
+    if (auto* j = e.Object->GetComponent<Joystick>(); j && j->IsActiveAndEnabled()) {
+        return e.Alpha > 0.0f;
     }
     return false;
 }
 
-bool Contains(SceneObject& object, glm::vec2 windowPixelsYDown) {
-    if (auto* rt = object.GetComponent<RectTransform>()) {
-        return rt->ContainsScreenPoint(windowPixelsYDown);
+// The UI-world point lies in the element's laid-out rect, with its rotation and scale.
+bool Contains(const UiElement& e, glm::vec2 uiWorld) {
+    if (!e.Layout) {
+        return false;
     }
-    return false;
+    glm::vec3 local = e.Object->GetTransform().InverseTransformPoint({uiWorld.x, uiWorld.y, 0});
+    return e.Rect.Contains({local.x, local.y});
+}
+
+const UiElement* Hit(const std::vector<UiElement>& order, glm::vec2 uiWorld) {
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (it->Object->ActiveInHierarchy() && CatchesTaps(*it) && Contains(*it, uiWorld)) {
+            return &*it;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -134,9 +198,17 @@ bool Contains(SceneObject& object, glm::vec2 windowPixelsYDown) {
 void UiSystem::UpdateLayout() {
     std::vector<DrawGroup> groups;
     size_t index = 0;
-    for (Canvas* canvas : _scene.FindObjectsOfType<Canvas>(false)) {
-        if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
-            groups.push_back({canvas, index++});
+    _impl->Stick = nullptr;
+    // One pass over the scene finds both the canvases and the joystick the keys steer.
+    for (SceneComponent* component : _scene.FindObjectsOfType<SceneComponent>(false)) {
+        if (auto* canvas = dynamic_cast<Canvas*>(component)) {
+            if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
+                groups.push_back({canvas, index++});
+            }
+        } else if (auto* stick = dynamic_cast<Joystick*>(component); stick && !_impl->Stick) {
+            if (stick->IsActiveAndEnabled()) {
+                _impl->Stick = stick;
+            }
         }
     }
     std::stable_sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) {
@@ -145,42 +217,29 @@ void UiSystem::UpdateLayout() {
     auto& order = _impl->Order;
     order.clear();
     for (const DrawGroup& g : groups) {
-        Collect(g.Root->GetObject(), g.Root->GetObject(), order);
-    }
-    for (SceneObject* object : order) {
-        if (auto* rt = object->GetComponent<RectTransform>()) {
-            rt->Refresh();
-        }
-        if (auto* slider = object->GetComponent<Slider>()) {
-            slider->UpdateVisuals();
-        }
-        if (auto* button = object->GetComponent<Button>()) {
-            button->ApplyTint();
-        }
+        SceneObject& root = g.Root->GetObject();
+        Collect(root, Above(root), true, order);
     }
 }
 
 std::vector<SceneObject*> UiSystem::HitTestAll(glm::vec2 windowPixelsYDown) {
+    // Callers outside the frame may have moved things since the last layout.
+    UpdateLayout();
+    glm::vec2 at(WindowToUi(&_scene, windowPixelsYDown));
     std::vector<SceneObject*> hits;
     const auto& order = _impl->Order;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        SceneObject* object = *it;
-        if (object->ActiveInHierarchy() && CatchesTaps(*object) && Contains(*object, windowPixelsYDown)) {
-            hits.push_back(object);
+        if (it->Object->ActiveInHierarchy() && CatchesTaps(*it) && Contains(*it, at)) {
+            hits.push_back(it->Object);
         }
     }
     return hits;
 }
 
 SceneObject* UiSystem::HitTest(glm::vec2 windowPixelsYDown) {
-    const auto& order = _impl->Order;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        SceneObject* object = *it;
-        if (object->ActiveInHierarchy() && CatchesTaps(*object) && Contains(*object, windowPixelsYDown)) {
-            return object;
-        }
-    }
-    return nullptr;
+    UpdateLayout();
+    const UiElement* hit = Hit(_impl->Order, glm::vec2(WindowToUi(&_scene, windowPixelsYDown)));
+    return hit ? hit->Object : nullptr;
 }
 
 void UiSystem::ProcessInput() {
@@ -191,7 +250,7 @@ void UiSystem::ProcessInput() {
     if (!_input) {
         return;
     }
-    if (Joystick* stick = FirstJoystick()) {
+    if (Joystick* stick = m.Stick) {
         const Input& in = *_input;
         glm::vec2 keys{0.0f};
         keys.x += (in.GetKey(Key::D) || in.GetKey(Key::Right)) ? 1.0f : 0.0f;
@@ -220,7 +279,8 @@ void UiSystem::ProcessInput() {
         return;
     }
     glm::vec2 pos = _input->PointerPosition();
-    SceneObject* hit = HitTest(pos);
+    const UiElement* hitElement = Hit(m.Order, glm::vec2(WindowToUi(&_scene, pos)));
+    SceneObject* hit = hitElement ? hitElement->Object : nullptr;
     _pointerOver = hit != nullptr;
 
     if (_input->PointerDown()) {
@@ -271,6 +331,10 @@ void UiSystem::ProcessInput() {
 }
 
 bool UiSystem::CanTap(SceneObject& object, std::string* why) {
+    return CheckTap(object, why, nullptr);
+}
+
+bool UiSystem::CheckTap(SceneObject& object, std::string* why, glm::vec2* centreOut) {
     auto refuse = [why](std::string reason) {
         if (why) {
             *why = std::move(reason);
@@ -283,17 +347,21 @@ bool UiSystem::CanTap(SceneObject& object, std::string* why) {
     if (!object.GetComponentInParent<Canvas>()) {
         return refuse("not under a canvas");
     }
+    // A script may have changed the UI since the frame's layout.
     UpdateLayout();
     const auto& order = _impl->Order;
-    if (std::find(order.begin(), order.end(), &object) == order.end()) {
+    auto found =
+        std::find_if(order.begin(), order.end(), [&](const UiElement& e) { return e.Object == &object; });
+    if (found == order.end()) {
         return refuse("hidden (its canvas is off)");
     }
-    float alpha = GroupAlpha(object);
+    const UiElement& element = *found;
+    float alpha = element.Alpha;
     if (auto graphics = object.GetComponents<Graphic>(); !graphics.empty()) {
         alpha = 0.0f;
         for (Graphic* g : graphics) {
             if (g->IsActiveAndEnabled()) {
-                alpha = std::max(alpha, g->EffectiveColor().a);
+                alpha = std::max(alpha, DrawnAlpha(*g, element));
             }
         }
     }
@@ -301,9 +369,15 @@ bool UiSystem::CanTap(SceneObject& object, std::string* why) {
         return refuse("transparent");
     }
     Handler mine = FindHandler(&object);
-    auto* rt = object.GetComponent<RectTransform>();
-    glm::vec2 centre = rt ? rt->ScreenCenter() : glm::vec2(0.0f);
-    SceneObject* hit = rt ? HitTest(centre) : nullptr;
+    const UiElement* hitElement = nullptr;
+    glm::vec2 centre(0.0f);
+    if (element.Layout) {
+        glm::vec2 c = element.Rect.Center();
+        glm::vec2 world(object.GetTransform().TransformPoint({c.x, c.y, 0}));
+        centre = UiToWindow(&_scene, world);
+        hitElement = Hit(order, world);
+    }
+    SceneObject* hit = hitElement ? hitElement->Object : nullptr;
     if (!hit) {
         return refuse("does not catch taps");
     }
@@ -318,11 +392,15 @@ bool UiSystem::CanTap(SceneObject& object, std::string* why) {
     if (mine.SliderTarget && !mine.SliderTarget->IsInteractable()) {
         return refuse("not interactable");
     }
+    if (centreOut) {
+        *centreOut = centre;
+    }
     return true;
 }
 
 bool UiSystem::Tap(SceneObject& object, std::string* why) {
-    if (!CanTap(object, why)) {
+    glm::vec2 centre;
+    if (!CheckTap(object, why, &centre)) {
         return false;
     }
     if (!_input) {
@@ -331,7 +409,6 @@ bool UiSystem::Tap(SceneObject& object, std::string* why) {
         }
         return false;
     }
-    glm::vec2 centre = object.GetComponent<RectTransform>()->ScreenCenter();
     _input->InjectPointer(centre, true);
     _input->InjectPointer(centre, false);
     return true;

@@ -108,6 +108,9 @@ public:
     static std::shared_ptr<void> AttachTo(Engine& engine);
 
 private:
+    // CanTap, also giving the window point a tap would land on.
+    bool CheckTap(SceneObject& object, std::string* why, glm::vec2* centre);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     Scene& _scene;
