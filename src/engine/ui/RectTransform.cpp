@@ -121,6 +121,12 @@ void RectTransform::Apply(const UiRect& parent) const {
         _writtenAnchored = AnchoredPosition;
         return;
     }
+    ApplyInParent(parent);
+}
+
+void RectTransform::ApplyInParent(const UiRect& parent) const {
+    auto* self = const_cast<RectTransform*>(this);
+    Transform& tr = GetTransform();
     glm::vec2 anchorPoint = AnchorMin + (AnchorMax - AnchorMin) * Pivot;
     glm::vec2 reference = parent.Min() + parent.Size() * anchorPoint;
     glm::vec3 local = tr.LocalPosition();
@@ -143,11 +149,13 @@ UiRect RectTransform::LocalRect(const UiRect& parent) const {
 }
 
 UiRect RectTransform::Rect() const {
-    return LayOut(ParentRect());
+    UiRect parent = ParentRect();
+    Apply(parent);
+    return LocalRect(parent);
 }
 
 UiRect RectTransform::LayOut(const UiRect& parent) const {
-    Apply(parent);
+    ApplyInParent(parent);
     return LocalRect(parent);
 }
 

@@ -70,12 +70,14 @@ public:
     /// element once a frame by the UI system, and by the getters above).
     void Refresh() const;
     /// Lays the element out in its parent's rect, already known, and returns its local rect (the UI
-    /// system's layout pass, which walks parents before children).
+    /// system's layout pass, which walks parents before children). Not for a root canvas, which fills
+    /// the window whatever its parent.
     UiRect LayOut(const UiRect& parent) const;
 
 private:
     UiRect ParentRect() const;
     void Apply(const UiRect& parent) const;
+    void ApplyInParent(const UiRect& parent) const;
     UiRect LocalRect(const UiRect& parent) const;
     mutable std::optional<glm::vec2> _writtenLocal;  // the Transform position the last layout wrote
     mutable glm::vec2 _writtenAnchored{0.0f};

@@ -34,6 +34,8 @@ struct UiElement {
     bool Interactable = true;
     bool BlocksRaycasts = true;
     bool HasGraphic = false;
+    /// The first joystick on it.
+    Joystick* Stick = nullptr;
 };
 
 /// Builds UI draw lists and keeps the glyph texture.

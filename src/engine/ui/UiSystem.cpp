@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +14,44 @@
 
 namespace engine::ui {
 
+namespace {
+
+// What the layout pass needs to know of a component, worked out once per C++ type: a failed dynamic_cast
+// costs a string compare per base class, and a scene holds the same few types again and again.
+enum Kind : uint8_t {
+    kLayout = 1,
+    kCanvas = 2,
+    kGroup = 4,
+    kGraphic = 8,
+    kSlider = 16,
+    kButton = 32,
+    kJoystick = 64,
+};
+
+class KindTable {
+public:
+    uint8_t Of(SceneComponent& c) {
+        const std::type_info* type = &typeid(c);
+        for (const auto& [known, kind] : _known) {
+            if (known == type) {
+                return kind;
+            }
+        }
+        uint8_t kind =
+            (dynamic_cast<RectTransform*>(&c) ? kLayout : 0) | (dynamic_cast<Canvas*>(&c) ? kCanvas : 0) |
+            (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0) | (dynamic_cast<Graphic*>(&c) ? kGraphic : 0) |
+            (dynamic_cast<Slider*>(&c) ? kSlider : 0) | (dynamic_cast<Button*>(&c) ? kButton : 0) |
+            (dynamic_cast<Joystick*>(&c) ? kJoystick : 0);
+        _known.emplace_back(type, kind);
+        return kind;
+    }
+
+private:
+    std::vector<std::pair<const std::type_info*, uint8_t>> _known;
+};
+
+}  // namespace
+
 struct UiSystem::Impl {
     // The press in progress: what it went to, if anything on the UI.
     bool PressActive = false;
@@ -21,6 +61,7 @@ struct UiSystem::Impl {
     Ref<Joystick> PressJoystick;
     std::vector<UiElement> Order;  // UI elements in drawing order, bottom first, as last laid out
     Joystick* Stick = nullptr;     // the first active joystick of the scene at the last layout
+    KindTable Kinds;
     UiDrawBuilder Draw;
 };
 
@@ -57,49 +98,66 @@ struct DrawGroup {
 
 // Lays out a drawing group parents first: each element gets its parent's rect and the parent's canvas-group
 // answers handed down instead of climbing to the root for them.
-void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, std::vector<UiElement>& out) {
+void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, KindTable& kinds,
+             std::vector<UiElement>& out) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (!isGroupRoot) {
-        if (Canvas* c = object.GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting) {
-            return;  // draws in a group of its own
-        }
-    }
+    // The first component of each kind, as GetComponent<T> would find it.
+    Canvas* canvas = nullptr;
+    Slider* slider = nullptr;
+    Button* button = nullptr;
     UiElement e;
     e.Object = &object;
-    e.Layout = object.GetComponent<RectTransform>();
     e.Alpha = parent.Alpha;
     e.Interactable = parent.Interactable;
     e.BlocksRaycasts = parent.BlocksRaycasts;
-    if (object.GetComponent<CanvasGroup>()) {
-        for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-            if (g->Enabled()) {
+    for (SceneComponent* c : object.GetComponents<SceneComponent>()) {
+        uint8_t kind = kinds.Of(*c);
+        if ((kind & kLayout) && !e.Layout) {
+            e.Layout = static_cast<RectTransform*>(c);
+        }
+        if ((kind & kCanvas) && !canvas) {
+            canvas = static_cast<Canvas*>(c);
+        }
+        if (kind & kGroup) {
+            if (auto* g = static_cast<CanvasGroup*>(c); g->Enabled()) {
                 e.Alpha *= std::clamp(g->Alpha, 0.0f, 1.0f);
                 e.Interactable = e.Interactable && g->Interactable;
                 e.BlocksRaycasts = e.BlocksRaycasts && g->BlocksRaycasts;
             }
         }
+        e.HasGraphic = e.HasGraphic || (kind & kGraphic);
+        if ((kind & kSlider) && !slider) {
+            slider = static_cast<Slider*>(c);
+        }
+        if ((kind & kButton) && !button) {
+            button = static_cast<Button*>(c);
+        }
+        if ((kind & kJoystick) && !e.Stick) {
+            e.Stick = static_cast<Joystick*>(c);
+        }
     }
     if (isGroupRoot) {
         e.Rect = ElementRect(object);  // the root canvas's window rect, or a nested canvas's own
+    } else if (canvas && canvas->Enabled() && canvas->OverrideSorting) {
+        return;  // draws in a group of its own
     } else if (e.Layout) {
         e.Rect = e.Layout->LayOut(parent.Rect);
     } else {
         e.Rect = parent.Rect;
     }
-    e.HasGraphic = object.GetComponent<Graphic>() != nullptr;
     // Before the children, which a slider's fill and handle usually are.
-    if (auto* slider = object.GetComponent<Slider>()) {
+    if (slider) {
         slider->UpdateVisuals();
     }
-    if (auto* button = object.GetComponent<Button>()) {
+    if (button) {
         button->ApplyTint(e.Interactable);
     }
     out.push_back(e);
     UiElement handed = e;
     for (Transform* child : object.GetTransform().Children()) {
-        Collect(child->GetObject(), handed, false, out);
+        Collect(child->GetObject(), handed, false, kinds, out);
     }
 }
 
@@ -169,7 +227,7 @@ bool CatchesTaps(const UiElement& e) {
             }
         }
     }
-    if (auto* j = e.Object->GetComponent<Joystick>(); j && j->IsActiveAndEnabled()) {
+    if (e.Stick && e.Stick->IsActiveAndEnabled()) {
         return e.Alpha > 0.0f;
     }
     return false;
@@ -201,14 +259,15 @@ void UiSystem::UpdateLayout() {
     _impl->Stick = nullptr;
     // One pass over the scene finds both the canvases and the joystick the keys steer.
     for (SceneComponent* component : _scene.FindObjectsOfType<SceneComponent>(false)) {
-        if (auto* canvas = dynamic_cast<Canvas*>(component)) {
-            if (canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
+        uint8_t kind = _impl->Kinds.Of(*component);
+        if (kind & kCanvas) {
+            if (auto* canvas = static_cast<Canvas*>(component);
+                canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
                 groups.push_back({canvas, index++});
             }
-        } else if (auto* stick = dynamic_cast<Joystick*>(component); stick && !_impl->Stick) {
-            if (stick->IsActiveAndEnabled()) {
-                _impl->Stick = stick;
-            }
+        }
+        if ((kind & kJoystick) && !_impl->Stick && component->IsActiveAndEnabled()) {
+            _impl->Stick = static_cast<Joystick*>(component);
         }
     }
     std::stable_sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) {
@@ -218,7 +277,7 @@ void UiSystem::UpdateLayout() {
     order.clear();
     for (const DrawGroup& g : groups) {
         SceneObject& root = g.Root->GetObject();
-        Collect(root, Above(root), true, order);
+        Collect(root, Above(root), true, _impl->Kinds, order);
     }
 }
 
