@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
@@ -71,19 +70,6 @@ engine::Json DescribeRuntime(const RuntimeData& r) {
 
 void RegisterQueries(engine::Engine& engine) {
     engine::Automation& automation = engine.GetAutomation();
-    automation.AddVerb("cheat", "cheat NAME: runs the debug console's action of that name",
-                       [&engine](const std::vector<std::string>& args) {
-                           const std::string name = engine::Automation::Word(args, 0, "the cheat's name");
-                           auto* console = engine.GetScene().GetService<engine::console::DebugConsole>();
-                           if (!console) {
-                               throw engine::AutomationError("there is no debug console");
-                           }
-                           std::string error;
-                           if (!console->Run(name, &error)) {
-                               throw engine::AutomationError(error);
-                           }
-                           return engine::Json{{"cheat", name}};
-                       });
     automation.AddQuery("state", "get state: the current and previous game state", [&engine](const auto&) {
         const RuntimeData& r = *FindSharedData(engine).RuntimeData;
         return engine::Json{{"current", StateText(r.CurrentGameStateType)},

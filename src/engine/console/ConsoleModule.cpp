@@ -60,6 +60,16 @@ void ConsoleModule::Start() {
     _engine.GetAutomation().AddQuery(
         "console", "get console: whether the debug console is open, its options and their buttons on screen",
         [this](const auto&) { return Describe(); });
+    _engine.GetAutomation().AddVerb("cheat", "cheat NAME: runs the debug console's option of that name",
+                                    [this](const std::vector<std::string>& args) {
+                                        const std::string name =
+                                            Automation::Word(args, 0, "the cheat's name");
+                                        std::string error;
+                                        if (!_console.Run(name, &error)) {
+                                            throw AutomationError(error);
+                                        }
+                                        return Json{{"cheat", name}};
+                                    });
 }
 
 ConsoleModule::~ConsoleModule() {
@@ -69,6 +79,7 @@ ConsoleModule::~ConsoleModule() {
         scene.SetService<DebugConsole>(nullptr);
     }
     _engine.GetAutomation().RemoveQuery("console");
+    _engine.GetAutomation().RemoveVerb("cheat");
     _engine.GetInput().SetPointerBlocked(false);
 }
 

@@ -13,6 +13,10 @@ void Automation::AddQuery(std::string name, std::string help, Handler handler) {
     _queries[std::move(name)] = {std::move(help), std::move(handler)};
 }
 
+void Automation::RemoveVerb(const std::string& name) {
+    _verbs.erase(name);
+}
+
 void Automation::RemoveQuery(const std::string& name) {
     _queries.erase(name);
 }

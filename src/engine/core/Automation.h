@@ -28,6 +28,7 @@ public:
     void AddVerb(std::string name, std::string help, Handler handler);
     /// A query for "get NAME".
     void AddQuery(std::string name, std::string help, Handler handler);
+    void RemoveVerb(const std::string& name);
     void RemoveQuery(const std::string& name);
 
     /// Runs one script line. Returns the answer, or nothing for blank lines and comments (#).

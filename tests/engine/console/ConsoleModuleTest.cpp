@@ -89,6 +89,7 @@ TEST_F(ConsoleModuleTest, TheServiceAndQueryGoWhenTheEngineQuits) {
     auto answer = engine.GetAutomation().Execute("get console");
     ASSERT_TRUE(answer);
     EXPECT_EQ((*answer)["ok"], false) << answer->dump();
+    EXPECT_EQ((*engine.GetAutomation().Execute("cheat CheatGetMoney"))["ok"], false);
     engine.Frame(1.0 / 60.0);  // the console's frame step outlives it harmlessly
 }
 
