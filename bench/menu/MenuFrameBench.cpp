@@ -15,12 +15,13 @@
 
 #include "BenchStats.h"
 #include "OffscreenBench.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Storage.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/Storage.h"
 #include "game/GameBoot.h"
+#include "support/GameModules.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void BM_MenuFrame(benchmark::State& state) {
     auto folder = std::filesystem::temp_directory_path() / "spadework-bench-menu";
     std::filesystem::remove_all(folder);
     engine::Storage::SetDataFolder(folder.string());
-    engine::Engine engine;
+    game::testing_support::GameEngine engine;
     engine.LoadContent();
     game::StartGame(engine);
     engine::WindowOptions options;

@@ -20,8 +20,8 @@
 
 #include "BenchStats.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Storage.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Storage.h"
 #include "engine/terrain/Terrain.h"
 
 namespace {
@@ -44,7 +44,6 @@ void BM_VoxelGroundSceneStep(benchmark::State& state) {
     PhysicsWorld world;
     Scene scene;
     world.Attach(scene);
-    PhysicsWorld::SetCurrent(&world);
     TerrainKitRuntime& kit = scene.CreateObject("TerrainKit").AddComponent<TerrainKitRuntime>();
     Terrain& ground = scene.CreateObject("Ground").AddComponent<Terrain>();
     ground.ExtentX = ground.ExtentZ = 32;
@@ -138,7 +137,6 @@ void BM_VoxelGroundSceneStep(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(voxels.TriangleCount());
     world.Clear();
     scene.Clear();
-    PhysicsWorld::SetCurrent(nullptr);
 }
 BENCHMARK(BM_VoxelGroundSceneStep)
     ->ArgName("digging")

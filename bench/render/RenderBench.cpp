@@ -22,12 +22,13 @@
 
 #include "BenchStats.h"
 #include "OffscreenBench.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/terrain/Terrain.h"
+#include "support/EngineModules.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ BENCHMARK(BM_DigSiteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinT
 // A 32 × 32 m patch of rolling voxel ground 8 m deep (0.25 m voxels, chunks of 16) with a few holes dug,
 // seen by the level camera.
 struct TerrainSite {
-    Engine engine;
+    testing_support::ModularEngine engine;
     terrain::TerrainKitRuntime* kit = nullptr;
     terrain::Terrain* ground = nullptr;
     TerrainRenderer* drawer = nullptr;

@@ -1,6 +1,6 @@
 // The terrain kit in a physics scene, on the reference level of 128x32x128 voxels (32 x 8 x 32 units at
 // 0.25, surface at 6 with noise) with 50 bodies resting on it: dig strokes through the kit including remesh
-// and the collider's refresh, the game's downward probes through Physics::Raycast next to the same probes
+// and the collider's refresh, the game's downward probes through the world's Raycast next to the same probes
 // asked of the voxels directly, and whole-level set-up with its meshes and colliders.
 // Reference figures single-threaded: taskset -c 0 ./bench_terrain --benchmark_filter=Kit
 
@@ -19,8 +19,8 @@
 
 #include "BenchStats.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Storage.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Storage.h"
 #include "engine/terrain/Terrain.h"
 
 namespace {
@@ -62,7 +62,6 @@ struct KitScene {
         }();
         (void)kFolder;
         World.Attach(Level);
-        PhysicsWorld::SetCurrent(&World);
         Kit = &Level.CreateObject("TerrainKit").AddComponent<TerrainKitRuntime>();
         Ground = &Level.CreateObject("Ground").AddComponent<Terrain>();
         Ground->ExtentX = Ground->ExtentZ = 32;
@@ -91,7 +90,6 @@ struct KitScene {
     ~KitScene() {
         World.Clear();
         Level.Clear();
-        PhysicsWorld::SetCurrent(nullptr);
     }
 
     void Step() {
@@ -180,7 +178,7 @@ struct Probe {
 };
 
 // The game's downward probes: 2-4 units straight down from 0.5-2 units above a dug level. Arg 0 asks the
-// voxels directly, 1 goes through Physics::Raycast on the Ground mask (the collider's layer), 2 on the
+// voxels directly, 1 goes through the world's Raycast on the Ground mask (the collider's layer), 2 on the
 // Underground mask (the ray-only child collider).
 void BM_KitDownwardProbe(benchmark::State& state) {
     KitScene scene(50);
@@ -210,7 +208,7 @@ void BM_KitDownwardProbe(benchmark::State& state) {
                 benchmark::DoNotOptimize(hit);
             } else {
                 RaycastHit hit;
-                hits += Physics::Raycast(p.Origin, {0, -1, 0}, p.Length, mask, hit);
+                hits += scene.World.Raycast(p.Origin, {0, -1, 0}, p.Length, mask, hit);
                 benchmark::DoNotOptimize(hit);
             }
         }

@@ -8,10 +8,16 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/core/Engine.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/camera/CameraModule.h"
+#include "engine/console/ConsoleModule.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Storage.h"
 #include "engine/platform/WindowedLoop.h"
+#include "engine/render/RenderModule.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/Storage.h"
+#include "engine/terrain/TerrainModule.h"
+#include "engine/ui/UiModule.h"
 #include "game/GameBoot.h"
 
 namespace {
@@ -127,6 +133,16 @@ int main(int argc, char** argv) {
     settings.ContentFolder = options.ContentDir;
     settings.Headless = options.Headless;
     engine::Engine engine(settings);
+    // What the program is made of, beside the engine's own scene, clocks, tweens, physics and audio. Within a
+    // frame step, a module attached earlier works first: the console decides whether its panel holds the
+    // pointer before the UI routes it.
+    engine.Attach(engine::AnimationModule());
+    engine.Attach(engine::TerrainModule());
+    engine.Attach(engine::RenderModule());
+    engine.Attach(engine::CameraModule());
+    engine.Attach(engine::ConsoleModule());
+    engine.Attach(engine::UiModule());
+    engine.Attach(game::GameModule());
     try {
         engine.LoadContent();
     } catch (const engine::ContentError& e) {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kGameScene = "scenes/game";
 
-SharedData& FindSharedData(engine::Engine& engine) {
+SharedData& FindSharedData(engine::ModuleHost& engine) {
     auto* data = engine.GetScene().FindObjectOfType<SharedData>();
     if (!data || !data->RuntimeData) {
         throw engine::AutomationError("the game has not started (no shared data in the scene)");
@@ -68,7 +68,7 @@ engine::Json DescribeRuntime(const RuntimeData& r) {
     };
 }
 
-void RegisterQueries(engine::Engine& engine) {
+void RegisterQueries(engine::ModuleHost& engine) {
     engine::Automation& automation = engine.GetAutomation();
     automation.AddQuery("state", "get state: the current and previous game state", [&engine](const auto&) {
         const RuntimeData& r = *FindSharedData(engine).RuntimeData;
@@ -92,8 +92,15 @@ void RegisterQueries(engine::Engine& engine) {
 
 }  // namespace
 
+engine::Module GameModule() {
+    return {"game", [](engine::ModuleHost& host) -> std::shared_ptr<void> {
+                RegisterGameTypes();
+                RegisterQueries(host);
+                return std::make_shared<int>(0);
+            }};
+}
+
 void StartGame(engine::Engine& engine) {
-    RegisterQueries(engine);
     if (auto* scene = engine.GetAssets().Find<engine::Template>(kGameScene)) {
         scene->InstantiateAll(engine.GetScene());
     }

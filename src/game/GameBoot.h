@@ -1,13 +1,24 @@
 #pragma once
-// Brings the game up inside an engine: loads the game scene and registers the game's automation queries.
+// Brings the game up inside an engine: the game's module (its types and automation queries), then the game
+// scene, whose entry point starts the game on the first frame.
 
 #include <string>
+
+#include "engine/host/ModuleHost.h"
 
 namespace engine {
 class Engine;
 }
 
 namespace game {
+
+/// Registers every authored game type (components, records, configuration assets) with the reflection
+/// registry, once a process.
+void RegisterGameTypes();
+
+/// The game as a module of the engine: its types (attach it before the content loads) and its automation
+/// queries (`get state`, `get player`, `get runtime`, `get camera`, `get screens`).
+engine::Module GameModule();
 
 /// Loads the game scene into the engine's scene; its entry point starts the game on the first frame.
 void StartGame(engine::Engine& engine);

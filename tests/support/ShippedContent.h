@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/Storage.h"
 #include "engine/scene/Assets.h"
+#include "engine/storage/Storage.h"
 
 namespace engine::testing_support {
 

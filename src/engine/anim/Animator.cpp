@@ -909,8 +909,8 @@ void AdvanceAnimators(Scene& scene, float scaledDelta, float unscaledDelta) {
     }
 }
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAnimatorTypes() {
     RegisterEnum<AnimatorUpdateMode>(
         "AnimatorUpdateMode",
         {{"Normal", AnimatorUpdateMode::Normal}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime}});
@@ -918,8 +918,6 @@ const bool kRegistered = [] {
         .Field("Controller", &Animator::Controller)
         .Field("UpdateMode", &Animator::UpdateMode)
         .Field("Speed", &Animator::Speed);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine::anim

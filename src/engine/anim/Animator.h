@@ -29,20 +29,12 @@
 #include "engine/anim/AnimationEventRegistry.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneComponent.h"
 
 namespace engine::anim {
-
-/// A component whose colour animation curves may drive ("color" and "alpha" properties), such as UI images
-/// and labels.
-class IColorTarget {
-public:
-    virtual ~IColorTarget() = default;
-    virtual Color GetAnimatedColor() const = 0;
-    virtual void SetAnimatedColor(const Color& color) = 0;
-};
 
 /// Which clock advances an Animator: scaled game time, or real time that goes on while the game is paused.
 enum class AnimatorUpdateMode { Normal, UnscaledTime };

@@ -598,17 +598,6 @@ private:
     ReadContext& _ctx;
 };
 
-const bool kRegistered = [] {
-    RegisterAssetLoader("AnimatorController",
-                        AssetLoader{
-                            [] { return std::unique_ptr<Asset>(std::make_unique<AnimatorController>()); },
-                            [](Asset& asset, const Json& doc, ReadContext& ctx) {
-                                static_cast<AnimatorController&>(asset).Read(doc, ctx);
-                            },
-                        });
-    return true;
-}();
-
 }  // namespace
 
 const char* ParameterTypeName(AnimatorParameterType type) {
@@ -676,6 +665,17 @@ void AnimatorController::Read(const Json& document, ReadContext& ctx) {
 bool AnimatorController::FirstTime(const std::string& key) const {
     std::lock_guard lock(_warnedLock);
     return _warned.insert(key).second;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAnimatorControllerTypes() {
+    RegisterAssetLoader("AnimatorController",
+                        AssetLoader{
+                            [] { return std::unique_ptr<Asset>(std::make_unique<AnimatorController>()); },
+                            [](Asset& asset, const Json& doc, ReadContext& ctx) {
+                                static_cast<AnimatorController&>(asset).Read(doc, ctx);
+                            },
+                        });
 }
 
 }  // namespace engine::anim

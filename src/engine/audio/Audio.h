@@ -8,3 +8,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+/// Registers the audio types (clips, sources, groups) with the reflection registry, once a process.
+void RegisterAudioTypes();
+
+}  // namespace engine

@@ -35,43 +35,6 @@ fs::path ResolveClipFile(const std::string& document, const std::string& id, con
     return fs::path(SPADEWORK_CONTENT_DIR) / named;
 }
 
-const bool kRegistered = [] {
-    RegisterAssetLoader(
-        "AudioClip",
-        AssetLoader{
-            [] { return std::unique_ptr<Asset>(std::make_unique<AudioClip>()); },
-            [](Asset& asset, const Json& doc, ReadContext& ctx) {
-                std::string file;
-                bool seamless = false;
-                for (auto it = doc.begin(); it != doc.end(); ++it) {
-                    ctx.FieldPath = it.key();
-                    if (it.key() == "type") {
-                        continue;
-                    }
-                    if (it.key() == "File") {
-                        Codec<std::string>::Read(*it, file, ctx);
-                    } else if (it.key() == "SeamlessLoop") {
-                        Codec<bool>::Read(*it, seamless, ctx);
-                    } else {
-                        ctx.Fail("unknown field of an AudioClip (expected \"File\" or \"SeamlessLoop\")");
-                    }
-                }
-                ctx.FieldPath = "File";
-                if (file.empty()) {
-                    ctx.Fail("an AudioClip needs the sound file it plays");
-                }
-                fs::path path = ResolveClipFile(ctx.File, asset.Id(), file);
-                try {
-                    static_cast<AudioClip&>(asset).LoadFile(path.string(), seamless);
-                } catch (const ContentError& e) {
-                    ctx.Fail(e.what());
-                }
-                ctx.FieldPath.clear();
-            },
-        });
-    return true;
-}();
-
 }  // namespace
 
 void AudioClip::Decode(std::span<const uint8_t> bytes, const std::string& name, bool seamlessLoop) {
@@ -111,6 +74,43 @@ void AudioClip::SetSamples(std::span<const float> interleaved, int channels, int
 
 double AudioClip::Length() const {
     return static_cast<double>(Frames()) / AudioMixer::kSampleRate;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAudioClipTypes() {
+    RegisterAssetLoader(
+        "AudioClip",
+        AssetLoader{
+            [] { return std::unique_ptr<Asset>(std::make_unique<AudioClip>()); },
+            [](Asset& asset, const Json& doc, ReadContext& ctx) {
+                std::string file;
+                bool seamless = false;
+                for (auto it = doc.begin(); it != doc.end(); ++it) {
+                    ctx.FieldPath = it.key();
+                    if (it.key() == "type") {
+                        continue;
+                    }
+                    if (it.key() == "File") {
+                        Codec<std::string>::Read(*it, file, ctx);
+                    } else if (it.key() == "SeamlessLoop") {
+                        Codec<bool>::Read(*it, seamless, ctx);
+                    } else {
+                        ctx.Fail("unknown field of an AudioClip (expected \"File\" or \"SeamlessLoop\")");
+                    }
+                }
+                ctx.FieldPath = "File";
+                if (file.empty()) {
+                    ctx.Fail("an AudioClip needs the sound file it plays");
+                }
+                fs::path path = ResolveClipFile(ctx.File, asset.Id(), file);
+                try {
+                    static_cast<AudioClip&>(asset).LoadFile(path.string(), seamless);
+                } catch (const ContentError& e) {
+                    ctx.Fail(e.what());
+                }
+                ctx.FieldPath.clear();
+            },
+        });
 }
 
 }  // namespace engine

@@ -7,21 +7,6 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
-namespace {
-
-const bool kRegistered = [] {
-    RegisterEnum<AudioGroup>("AudioGroup", {{"Music", AudioGroup::Music}, {"Effects", AudioGroup::Effects}});
-    RegisterComponent<AudioSource>("AudioSource")
-        .Field("Clip", &AudioSource::Clip)
-        .Field("Volume", &AudioSource::Volume)
-        .Field("Pitch", &AudioSource::Pitch)
-        .Field("Loop", &AudioSource::Loop)
-        .Field("PlayOnAwake", &AudioSource::PlayOnAwake)
-        .Field("Output", &AudioSource::Output);
-    return true;
-}();
-
-}  // namespace
 
 AudioSource::AudioSource(const AudioSource& other)
     : SceneComponent(other),
@@ -160,6 +145,18 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAudioSourceTypes() {
+    RegisterEnum<AudioGroup>("AudioGroup", {{"Music", AudioGroup::Music}, {"Effects", AudioGroup::Effects}});
+    RegisterComponent<AudioSource>("AudioSource")
+        .Field("Clip", &AudioSource::Clip)
+        .Field("Volume", &AudioSource::Volume)
+        .Field("Pitch", &AudioSource::Pitch)
+        .Field("Loop", &AudioSource::Loop)
+        .Field("PlayOnAwake", &AudioSource::PlayOnAwake)
+        .Field("Output", &AudioSource::Output);
 }
 
 }  // namespace engine

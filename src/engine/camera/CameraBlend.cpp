@@ -5,26 +5,6 @@
 
 namespace engine::camera {
 
-namespace {
-
-const bool kRegistered = [] {
-    RegisterEnum<BlendStyle>("CameraBlendStyle", {{"Cut", BlendStyle::Cut},
-                                                  {"EaseInOut", BlendStyle::EaseInOut},
-                                                  {"Linear", BlendStyle::Linear},
-                                                  {"EaseIn", BlendStyle::EaseIn},
-                                                  {"EaseOut", BlendStyle::EaseOut}});
-    RegisterRecord<CameraBlend>("CameraBlend")
-        .Field("Style", &CameraBlend::Style)
-        .Field("Time", &CameraBlend::Time);
-    RegisterRecord<CameraBlendRule>("CameraBlendRule")
-        .Field("From", &CameraBlendRule::From)
-        .Field("To", &CameraBlendRule::To)
-        .Field("Blend", &CameraBlendRule::Blend);
-    return true;
-}();
-
-}  // namespace
-
 float CameraBlend::Weight(float elapsed) const {
     if (IsCut()) {
         return 1.0f;
@@ -59,6 +39,22 @@ const char* BlendStyleName(BlendStyle style) {
             return "EaseOut";
     }
     return "?";
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterCameraBlendTypes() {
+    RegisterEnum<BlendStyle>("CameraBlendStyle", {{"Cut", BlendStyle::Cut},
+                                                  {"EaseInOut", BlendStyle::EaseInOut},
+                                                  {"Linear", BlendStyle::Linear},
+                                                  {"EaseIn", BlendStyle::EaseIn},
+                                                  {"EaseOut", BlendStyle::EaseOut}});
+    RegisterRecord<CameraBlend>("CameraBlend")
+        .Field("Style", &CameraBlend::Style)
+        .Field("Time", &CameraBlend::Time);
+    RegisterRecord<CameraBlendRule>("CameraBlendRule")
+        .Field("From", &CameraBlendRule::From)
+        .Field("To", &CameraBlendRule::To)
+        .Field("Blend", &CameraBlendRule::Blend);
 }
 
 }  // namespace engine::camera

@@ -13,15 +13,6 @@ namespace engine::camera {
 
 namespace {
 
-const bool kRegistered = [] {
-    RegisterComponent<CameraBrain>("CameraBrain")
-        .Field("DefaultBlend", &CameraBrain::DefaultBlend)
-        .Field("CustomBlends", &CameraBrain::CustomBlends)
-        .Field("IgnoreTimeScale", &CameraBrain::IgnoreTimeScale)
-        .Field("ImpulseGain", &CameraBrain::ImpulseGain);
-    return true;
-}();
-
 bool Names(const std::string& pattern, const VirtualCamera* camera) {
     if (pattern == "*") {
         return true;
@@ -300,6 +291,15 @@ Json CameraBrain::Describe() const {
     out["cameras"] = std::move(cameras);
     out["impulses"] = std::move(impulses);
     return out;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterCameraBrainTypes() {
+    RegisterComponent<CameraBrain>("CameraBrain")
+        .Field("DefaultBlend", &CameraBrain::DefaultBlend)
+        .Field("CustomBlends", &CameraBrain::CustomBlends)
+        .Field("IgnoreTimeScale", &CameraBrain::IgnoreTimeScale)
+        .Field("ImpulseGain", &CameraBrain::ImpulseGain);
 }
 
 }  // namespace engine::camera

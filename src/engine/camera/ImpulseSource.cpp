@@ -9,25 +9,6 @@
 
 namespace engine::camera {
 
-namespace {
-
-const bool kRegistered = [] {
-    RegisterComponent<ImpulseSource>("ImpulseSource")
-        .Field("DefaultDirection", &ImpulseSource::DefaultDirection)
-        .Field("Strength", &ImpulseSource::Strength)
-        .Field("Attack", &ImpulseSource::Attack)
-        .Field("Duration", &ImpulseSource::Duration)
-        .Field("Decay", &ImpulseSource::Decay)
-        .Field("Frequency", &ImpulseSource::Frequency)
-        .Field("Spread", &ImpulseSource::Spread)
-        .Field("RotationStrength", &ImpulseSource::RotationStrength)
-        .Field("Range", &ImpulseSource::Range)
-        .Field("Seed", &ImpulseSource::Seed);
-    return true;
-}();
-
-}  // namespace
-
 void ImpulseSource::GenerateImpulse() {
     GenerateImpulse(1.0f);
 }
@@ -64,6 +45,21 @@ void ImpulseSource::GenerateImpulseAt(const glm::vec3& position, const glm::vec3
     impulse.Range = Range;
     impulse.Seed = detail::Hash(static_cast<uint32_t>(Seed), serial);
     registry->AddImpulse(impulse);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterImpulseSourceTypes() {
+    RegisterComponent<ImpulseSource>("ImpulseSource")
+        .Field("DefaultDirection", &ImpulseSource::DefaultDirection)
+        .Field("Strength", &ImpulseSource::Strength)
+        .Field("Attack", &ImpulseSource::Attack)
+        .Field("Duration", &ImpulseSource::Duration)
+        .Field("Decay", &ImpulseSource::Decay)
+        .Field("Frequency", &ImpulseSource::Frequency)
+        .Field("Spread", &ImpulseSource::Spread)
+        .Field("RotationStrength", &ImpulseSource::RotationStrength)
+        .Field("Range", &ImpulseSource::Range)
+        .Field("Seed", &ImpulseSource::Seed);
 }
 
 }  // namespace engine::camera

@@ -9,21 +9,6 @@ namespace engine::camera {
 
 namespace {
 
-const bool kRegistered = [] {
-    RegisterEnum<OffsetSpace>("CameraOffsetSpace",
-                              {{"World", OffsetSpace::World}, {"Target", OffsetSpace::Target}});
-    RegisterComponent<VirtualCamera>("VirtualCamera")
-        .Field("Priority", &VirtualCamera::Priority)
-        .Field("Follow", &VirtualCamera::Follow)
-        .Field("LookAt", &VirtualCamera::LookAt)
-        .Field("FollowOffset", &VirtualCamera::FollowOffset)
-        .Field("FollowOffsetSpace", &VirtualCamera::FollowOffsetSpace)
-        .Field("Damping", &VirtualCamera::Damping)
-        .Field("LookAtDamping", &VirtualCamera::LookAtDamping)
-        .Field("FieldOfView", &VirtualCamera::FieldOfView);
-    return true;
-}();
-
 // The axes the offset and the damping are measured along.
 glm::quat OffsetFrame(const Transform& follow, OffsetSpace space) {
     return space == OffsetSpace::Target ? follow.Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -99,6 +84,21 @@ void VirtualCamera::OnTargetObjectWarped(const Transform& target, const glm::vec
         _state.Position += delta;
     }
     PreviousStateIsValid = false;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterVirtualCameraTypes() {
+    RegisterEnum<OffsetSpace>("CameraOffsetSpace",
+                              {{"World", OffsetSpace::World}, {"Target", OffsetSpace::Target}});
+    RegisterComponent<VirtualCamera>("VirtualCamera")
+        .Field("Priority", &VirtualCamera::Priority)
+        .Field("Follow", &VirtualCamera::Follow)
+        .Field("LookAt", &VirtualCamera::LookAt)
+        .Field("FollowOffset", &VirtualCamera::FollowOffset)
+        .Field("FollowOffsetSpace", &VirtualCamera::FollowOffsetSpace)
+        .Field("Damping", &VirtualCamera::Damping)
+        .Field("LookAtDamping", &VirtualCamera::LookAtDamping)
+        .Field("FieldOfView", &VirtualCamera::FieldOfView);
 }
 
 }  // namespace engine::camera

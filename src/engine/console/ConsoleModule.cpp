@@ -1,6 +1,4 @@
-// The console as an engine module: every engine gets a DebugConsole as a scene service, the backquote key
-// toggles it, `get console` reports it, and while a window session has a renderer the open panel is drawn
-// as the topmost screen overlay and holds the pointer when it is over the panel.
+#include "engine/console/ConsoleModule.h"
 
 #include <glm/common.hpp>
 
@@ -10,9 +8,12 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsolePanel.h"
 #include "engine/console/ImGuiBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Automation.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Text.h"
+#include "engine/time/Clock.h"
 
 namespace engine::console {
 namespace {
@@ -23,7 +24,7 @@ constexpr int kOverlayOrder = 1000;  // above the game's UI
 
 class ConsoleModule : public std::enable_shared_from_this<ConsoleModule> {
 public:
-    explicit ConsoleModule(Engine& engine) : _engine(engine) {}
+    explicit ConsoleModule(ModuleHost& engine) : _engine(engine) {}
     ~ConsoleModule();
     ConsoleModule(const ConsoleModule&) = delete;
     ConsoleModule& operator=(const ConsoleModule&) = delete;
@@ -37,7 +38,7 @@ private:
     void DrawOverlay(OverlayContext& overlay);
     Json Describe() const;
 
-    Engine& _engine;
+    ModuleHost& _engine;
     DebugConsole _console;
     std::unique_ptr<ImGuiBackend> _imgui;  // made with the first renderer; headless engines never need it
     ConsolePanel _panel;
@@ -178,14 +179,17 @@ Json ConsoleModule::Describe() const {
     return Json{{"open", _console.IsOpen()}, {"drawn", _frameBuilt}, {"options", std::move(options)}};
 }
 
-const bool kRegistered = [] {
-    Engine::RegisterModule("console", ModuleOrder::Console, [](Engine& engine) -> std::shared_ptr<void> {
-        auto module = std::make_shared<ConsoleModule>(engine);
-        module->Start();
-        return module;
-    });
-    return true;
-}();
-
 }  // namespace
 }  // namespace engine::console
+
+namespace engine {
+
+Module ConsoleModule() {
+    return {"console", [](ModuleHost& host) -> std::shared_ptr<void> {
+                auto module = std::make_shared<console::ConsoleModule>(host);
+                module->Start();
+                return module;
+            }};
+}
+
+}  // namespace engine

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Reflection.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 

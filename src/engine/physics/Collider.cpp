@@ -18,26 +18,6 @@ TypeBuilder<T> RegisterCollider(std::string name) {
     return RegisterComponent<T>(std::move(name)).Field("IsTrigger", &Collider::IsTrigger);
 }
 
-const bool kRegistered = [] {
-    RegisterEnum<CapsuleDirection>(
-        "CapsuleDirection",
-        {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}});
-    RegisterCollider<BoxCollider>("BoxCollider")
-        .Field("Center", &BoxCollider::Center)
-        .Field("Size", &BoxCollider::Size);
-    RegisterCollider<SphereCollider>("SphereCollider")
-        .Field("Center", &SphereCollider::Center)
-        .Field("Radius", &SphereCollider::Radius);
-    RegisterCollider<CapsuleCollider>("CapsuleCollider")
-        .Field("Center", &CapsuleCollider::Center)
-        .Field("Radius", &CapsuleCollider::Radius)
-        .Field("Height", &CapsuleCollider::Height)
-        .Field("Direction", &CapsuleCollider::Direction);
-    RegisterCollider<MeshCollider>("MeshCollider");
-    RegisterCollider<TriangleSourceCollider>("TriangleSourceCollider");
-    return true;
-}();
-
 void Refresh(Collider& collider) {
     if (ColliderState* state = PhysicsAccess::State(collider)) {
         PhysicsAccess::Impl(*PhysicsAccess::World(collider)).RefreshCollider(*state);
@@ -101,6 +81,26 @@ void TriangleSourceCollider::NotifyTrianglesChanged(const glm::vec3& min, const 
     if (PhysicsWorld* world = PhysicsAccess::World(*this)) {
         world->NotifyTrianglesChanged(*this, min, max);
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterColliderTypes() {
+    RegisterEnum<CapsuleDirection>(
+        "CapsuleDirection",
+        {{"X", CapsuleDirection::X}, {"Y", CapsuleDirection::Y}, {"Z", CapsuleDirection::Z}});
+    RegisterCollider<BoxCollider>("BoxCollider")
+        .Field("Center", &BoxCollider::Center)
+        .Field("Size", &BoxCollider::Size);
+    RegisterCollider<SphereCollider>("SphereCollider")
+        .Field("Center", &SphereCollider::Center)
+        .Field("Radius", &SphereCollider::Radius);
+    RegisterCollider<CapsuleCollider>("CapsuleCollider")
+        .Field("Center", &CapsuleCollider::Center)
+        .Field("Radius", &CapsuleCollider::Radius)
+        .Field("Height", &CapsuleCollider::Height)
+        .Field("Direction", &CapsuleCollider::Direction);
+    RegisterCollider<MeshCollider>("MeshCollider");
+    RegisterCollider<TriangleSourceCollider>("TriangleSourceCollider");
 }
 
 }  // namespace engine

@@ -311,32 +311,4 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     return out;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Physics: the same against the current world
-
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                      uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
-    PhysicsWorld* world = PhysicsWorld::Current();
-    return world && world->Raycast(origin, direction, maxDistance, layerMask, hit, hitTriggers);
-}
-
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, uint32_t layerMask, bool hitTriggers) {
-    PhysicsWorld* world = PhysicsWorld::Current();
-    return world ? world->RaycastAll(origin, direction, maxDistance, layerMask, hitTriggers)
-                 : std::vector<RaycastHit>{};
-}
-
-bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                         uint32_t layerMask, RaycastHit& hit, bool hitTriggers) {
-    PhysicsWorld* world = PhysicsWorld::Current();
-    return world && world->SphereCast(origin, radius, direction, maxDistance, layerMask, hit, hitTriggers);
-}
-
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
-                                              bool hitTriggers) {
-    PhysicsWorld* world = PhysicsWorld::Current();
-    return world ? world->OverlapSphere(center, radius, layerMask, hitTriggers) : std::vector<Collider*>{};
-}
-
 }  // namespace engine

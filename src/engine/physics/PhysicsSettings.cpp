@@ -45,17 +45,6 @@ void ReadSettings(PhysicsSettings& settings, const Json& doc, ReadContext& ctx) 
     ctx.FieldPath.clear();
 }
 
-const bool kRegistered = [] {
-    RegisterAssetLoader("PhysicsSettings",
-                        AssetLoader{
-                            [] { return std::unique_ptr<Asset>(std::make_unique<PhysicsSettings>()); },
-                            [](Asset& asset, const Json& doc, ReadContext& ctx) {
-                                ReadSettings(static_cast<PhysicsSettings&>(asset), doc, ctx);
-                            },
-                        });
-    return true;
-}();
-
 }  // namespace
 
 void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
@@ -68,6 +57,17 @@ void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
     for (const auto& [a, b] : settings.IgnoredLayerPairs) {
         SetLayerCollision(a, b, false);
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterPhysicsSettingsTypes() {
+    RegisterAssetLoader("PhysicsSettings",
+                        AssetLoader{
+                            [] { return std::unique_ptr<Asset>(std::make_unique<PhysicsSettings>()); },
+                            [](Asset& asset, const Json& doc, ReadContext& ctx) {
+                                ReadSettings(static_cast<PhysicsSettings&>(asset), doc, ctx);
+                            },
+                        });
 }
 
 }  // namespace engine

@@ -19,8 +19,6 @@
 namespace engine {
 namespace {
 
-PhysicsWorld* g_current = nullptr;
-
 constexpr float kMinMass = 1e-4f;
 // Bullet's default thresholds (0.8 m/s) would put a slowly sliding shovel to sleep.
 constexpr float kSleepLinear = 0.1f;
@@ -890,19 +888,7 @@ void PhysicsWorld::Impl::CollectContacts() {
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>(*this)) {}
 
-PhysicsWorld::~PhysicsWorld() {
-    if (g_current == this) {
-        g_current = nullptr;
-    }
-}
-
-PhysicsWorld* PhysicsWorld::Current() {
-    return g_current;
-}
-
-void PhysicsWorld::SetCurrent(PhysicsWorld* world) {
-    g_current = world;
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Attach(Scene& scene) {
     scene.SetService<PhysicsWorld>(this);

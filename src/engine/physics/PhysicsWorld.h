@@ -53,10 +53,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// The world the static Physics queries use (null when none is set).
-    static PhysicsWorld* Current();
-    static void SetCurrent(PhysicsWorld* world);
-
     /// Registers this world as the scene's physics service and takes in the bodies and colliders already
     /// running there.
     void Attach(Scene& scene);

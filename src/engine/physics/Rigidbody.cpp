@@ -58,25 +58,6 @@ btVector3 WorldInertiaTimes(const btRigidBody& body, const btVector3& v) {
     return r * (local * (r.transpose() * v));
 }
 
-const bool kRegistered = [] {
-    RegisterEnum<ForceMode>("ForceMode", {{"Force", ForceMode::Force},
-                                          {"Impulse", ForceMode::Impulse},
-                                          {"VelocityChange", ForceMode::VelocityChange},
-                                          {"Acceleration", ForceMode::Acceleration}});
-    RegisterEnum<RigidbodyInterpolation>(
-        "RigidbodyInterpolation",
-        {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
-    RegisterComponent<Rigidbody>("Rigidbody")
-        .Field("Mass", &Rigidbody::Mass)
-        .Field("Drag", &Rigidbody::Drag)
-        .Field("AngularDrag", &Rigidbody::AngularDrag)
-        .Field("UseGravity", &Rigidbody::UseGravity)
-        .Field("IsKinematic", &Rigidbody::IsKinematic)
-        .Field("Constraints", &Rigidbody::Constraints)
-        .Field("Interpolate", &Rigidbody::Interpolate);
-    return true;
-}();
-
 }  // namespace
 
 void Codec<RigidbodyConstraints>::Read(const Json& v, RigidbodyConstraints& out, ReadContext& ctx) {
@@ -303,6 +284,25 @@ void Rigidbody::WakeUp() {
 bool Rigidbody::IsSleeping() const {
     const btRigidBody* body = BodyOf(*this);
     return body && !body->isActive();
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterRigidbodyTypes() {
+    RegisterEnum<ForceMode>("ForceMode", {{"Force", ForceMode::Force},
+                                          {"Impulse", ForceMode::Impulse},
+                                          {"VelocityChange", ForceMode::VelocityChange},
+                                          {"Acceleration", ForceMode::Acceleration}});
+    RegisterEnum<RigidbodyInterpolation>(
+        "RigidbodyInterpolation",
+        {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
+    RegisterComponent<Rigidbody>("Rigidbody")
+        .Field("Mass", &Rigidbody::Mass)
+        .Field("Drag", &Rigidbody::Drag)
+        .Field("AngularDrag", &Rigidbody::AngularDrag)
+        .Field("UseGravity", &Rigidbody::UseGravity)
+        .Field("IsKinematic", &Rigidbody::IsKinematic)
+        .Field("Constraints", &Rigidbody::Constraints)
+        .Field("Interpolate", &Rigidbody::Interpolate);
 }
 
 }  // namespace engine

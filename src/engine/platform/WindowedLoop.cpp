@@ -6,11 +6,11 @@
 #include <csignal>
 #include <thread>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderAutomation.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

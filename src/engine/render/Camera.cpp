@@ -64,8 +64,8 @@ void Camera::RemoveEffect(const ImageEffect* effect) {
     std::erase_if(_effects, [effect](const auto& e) { return e.get() == effect; });
 }
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterCameraTypes() {
     RegisterComponent<Camera>("Camera")
         .Field("FieldOfView", &Camera::FieldOfView)
         .Field("NearClip", &Camera::NearClip)
@@ -74,8 +74,6 @@ const bool kRegistered = [] {
         .Field("Depth", &Camera::Depth)
         .Field("Orthographic", &Camera::Orthographic)
         .Field("OrthographicSize", &Camera::OrthographicSize);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

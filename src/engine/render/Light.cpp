@@ -3,12 +3,12 @@
 #include "engine/scene/Reflection.h"
 
 namespace engine {
-namespace {
-const bool kRegistered = [] {
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterLightTypes() {
     RegisterComponent<Light>("Light")
         .Field("Color", &Light::LightColor)
         .Field("Intensity", &Light::Intensity);
-    return true;
-}();
-}  // namespace
+}
+
 }  // namespace engine

@@ -209,12 +209,13 @@ void FillMaterial(Asset& asset, const Json& doc, ReadContext& ctx) {
     ctx.FieldPath.clear();
 }
 
-const bool kRegistered = [] {
+}  // namespace
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMaterialTypes() {
     RegisterAssetLoader(
         "Material",
         AssetLoader{[] { return std::unique_ptr<Asset>(std::make_unique<Material>()); }, FillMaterial});
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

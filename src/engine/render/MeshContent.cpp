@@ -116,11 +116,12 @@ void FillMesh(Asset& asset, const Json& doc, ReadContext& ctx) {
     }
 }
 
-const bool kRegistered = [] {
+}  // namespace
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMeshContentTypes() {
     RegisterAssetLoader(
         "Mesh", AssetLoader{[] { return std::unique_ptr<Asset>(std::make_unique<Mesh>()); }, FillMesh});
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

@@ -30,8 +30,8 @@ engine::Material& MeshRenderer::MaterialInstance() {
     return *_instance;
 }
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMeshRendererTypes() {
     RegisterComponent<MeshRenderer>("MeshRenderer")
         .Field("Mesh", &MeshRenderer::MeshAsset)
         .Field("Material", &MeshRenderer::MaterialAsset)
@@ -39,8 +39,6 @@ const bool kRegistered = [] {
         .Field("Visible", &MeshRenderer::Visible)
         .Field("BlobShadow", &MeshRenderer::BlobShadow)
         .Field("BlobShadowScale", &MeshRenderer::BlobShadowScale);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Reflection.h"
@@ -15,7 +15,7 @@
 namespace engine {
 
 /// A mesh drawn with a material.
-class MeshRenderer : public SceneComponent, public anim::IColorTarget {
+class MeshRenderer : public SceneComponent, public IColorTarget {
 public:
     MeshRenderer() = default;
     /// A copy shares the mesh and the shared material and gets its own copy of an instanced material.

@@ -3,14 +3,14 @@
 #include "engine/scene/Reflection.h"
 
 namespace engine {
-namespace {
-const bool kRegistered = [] {
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterOutlineTypes() {
     RegisterComponent<Outline>("Outline")
         .Field("Color", &Outline::OutlineColor)
         .Field("Width", &Outline::Width)
         .Field("ShowThroughGeometry", &Outline::ShowThroughGeometry)
         .Field("FillOpacity", &Outline::FillOpacity);
-    return true;
-}();
-}  // namespace
+}
+
 }  // namespace engine

@@ -241,8 +241,8 @@ void AdvanceParticleSystems(Scene& scene, float scaledDelta) {
     }
 }
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterParticleSystemTypes() {
     RegisterRecord<FloatRange>("FloatRange").Field("Min", &FloatRange::Min).Field("Max", &FloatRange::Max);
     RegisterRecord<ColorRange>("ColorRange").Field("Min", &ColorRange::Min).Field("Max", &ColorRange::Max);
     RegisterRecord<ParticleBurst>("ParticleBurst")
@@ -292,8 +292,6 @@ const bool kRegistered = [] {
         .Field("Stretch", &ParticleSystem::Stretch)
         .Field("Color", &ParticleSystem::Tint)
         .Field("Seed", &ParticleSystem::Seed);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/scene/SceneComponent.h"
 
 namespace engine {
@@ -69,7 +69,7 @@ struct Particle {
 };
 
 /// Emits, moves and fades particles.
-class ParticleSystem : public SceneComponent, public anim::IColorTarget {
+class ParticleSystem : public SceneComponent, public IColorTarget {
 public:
     /// Seconds of one emission cycle; a looping system starts the next cycle after it.
     float Duration = 1.0f;

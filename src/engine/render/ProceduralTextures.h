@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 namespace engine {
 

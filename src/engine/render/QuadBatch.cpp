@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Image.h"
 #include "engine/render/Gl.h"
-#include "engine/render/Image.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VertexLayout.h"

@@ -15,16 +15,12 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 
 namespace engine {
 
 class Texture;
 class ShaderProgram;
-
-/// A rectangle: position of its top-left corner and its size.
-struct Rect {
-    float X = 0, Y = 0, Width = 0, Height = 0;
-};
 
 /// One vertex of the batch; Color is RGBA8 packed as r | g << 8 | b << 16 | a << 24.
 struct BatchVertex {

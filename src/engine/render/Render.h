@@ -3,10 +3,10 @@
 // TerrainRenderer, Camera, Light, Outline, ParticleSystem, WorldLabel, WorldImage), the renderer with its
 // world passes, image effects and screen overlays, and the built-in assets.
 
+#include "engine/core/Image.h"
 #include "engine/render/BuiltinAssets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameStats.h"
-#include "engine/render/Image.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

@@ -1,26 +1,56 @@
-// The render module's per-frame work in every engine: particle systems advance in the animation step with
-// scaled time (they pause with the game and run headless), and terrain renderers copy the remeshed chunks
-// after the late update, once the frame's buffered strokes have been carved.
+#include "engine/render/RenderModule.h"
 
 #include <memory>
+#include <mutex>
 
-#include "engine/core/Engine.h"
+#include "engine/render/BuiltinAssets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TerrainRenderer.h"
+#include "engine/time/Clock.h"
 
 namespace engine {
-namespace {
 
-const bool kRegistered = [] {
-    Engine::RegisterModule("render", ModuleOrder::Render, [](Engine& engine) -> std::shared_ptr<void> {
-        engine.AddStep(FrameStep::Animate, "particles",
-                       [&engine] { AdvanceParticleSystems(engine.GetScene(), engine.Time().DeltaTime()); });
-        engine.AddStep(FrameStep::AfterLateUpdate, "terrain meshes",
-                       [&engine] { SyncTerrainRenderers(engine.GetScene()); });
-        return std::make_shared<int>(0);
+void RegisterCameraTypes();
+void RegisterLightTypes();
+void RegisterMaterialTypes();
+void RegisterMeshContentTypes();
+void RegisterMeshRendererTypes();
+void RegisterOutlineTypes();
+void RegisterParticleSystemTypes();
+void RegisterRenderSettingsTypes();
+void RegisterTerrainRendererTypes();
+void RegisterTextureTypes();
+void RegisterWorldImageTypes();
+void RegisterWorldLabelTypes();
+
+void RegisterRenderTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterTextureTypes();
+        RegisterMaterialTypes();
+        RegisterMeshContentTypes();
+        RegisterRenderSettingsTypes();
+        RegisterCameraTypes();
+        RegisterLightTypes();
+        RegisterMeshRendererTypes();
+        RegisterTerrainRendererTypes();
+        RegisterOutlineTypes();
+        RegisterParticleSystemTypes();
+        RegisterWorldImageTypes();
+        RegisterWorldLabelTypes();
     });
-    return true;
-}();
+}
 
-}  // namespace
+Module RenderModule() {
+    return {"render", [](ModuleHost& host) -> std::shared_ptr<void> {
+                RegisterRenderTypes();
+                AddBuiltinRenderAssets(host.GetAssets());
+                host.AddStep(FrameStep::AfterTweens, "particles",
+                             [&host] { AdvanceParticleSystems(host.GetScene(), host.Time().DeltaTime()); });
+                host.AddStep(FrameStep::AfterLateUpdate, "terrain meshes",
+                             [&host] { SyncTerrainRenderers(host.GetScene()); });
+                return std::make_shared<int>(0);
+            }};
+}
+
 }  // namespace engine

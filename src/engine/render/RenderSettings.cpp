@@ -1,8 +1,9 @@
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
-namespace {
-const bool kRegistered = [] {
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterRenderSettingsTypes() {
     RegisterAsset<RenderSettings>("RenderSettings")
         .Field("LightDirection", &RenderSettings::LightDirection)
         .Field("LightColor", &RenderSettings::LightColor)
@@ -18,7 +19,6 @@ const bool kRegistered = [] {
         .Field("FogEnd", &RenderSettings::FogEnd)
         .Field("ShadowColor", &RenderSettings::ShadowColor)
         .Field("ShadowFadeHeight", &RenderSettings::ShadowFadeHeight);
-    return true;
-}();
-}  // namespace
+}
+
 }  // namespace engine

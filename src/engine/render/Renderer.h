@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameStats.h"
-#include "engine/render/Image.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/render/WorldPasses.h"
+
 namespace engine {
 
 const char* const kQuadVertexSource = R"(
@@ -30,8 +32,13 @@ struct Registry {
     uint64_t Version = 0;
 };
 
+void AddBuiltinShaders(Registry& registry);
+
+// The registry starts out with the built-in shaders.
 Registry& Shaders() {
     static Registry registry;
+    static std::once_flag builtins;
+    std::call_once(builtins, [] { AddBuiltinShaders(registry); });
     return registry;
 }
 
@@ -349,21 +356,24 @@ ShaderParam TextureParam(std::string name, std::string fallback) {
     return {std::move(name), ShaderParamType::Texture, glm::vec4(0.0f), std::move(fallback)};
 }
 
-const bool kBuiltins = [] {
-    RegisterShader({"toon",
-                    ShaderKind::Surface,
-                    "",
-                    kToonFragment,
-                    {ColorParam("Color", {1, 1, 1, 1}), TextureParam("MainTexture", "white"),
-                     Float("TextureScale", 1.0f), Float("RimStrength", 0.25f), Float("RimPower", 3.0f),
-                     ColorParam("Emission", {0, 0, 0, 1})}});
-    RegisterShader({"unlit",
-                    ShaderKind::Surface,
-                    "",
-                    kUnlitFragment,
-                    {ColorParam("Color", {1, 1, 1, 1}), TextureParam("MainTexture", "white")}});
-    RegisterShader(
-        {"terrain",
+void AddBuiltinShaders(Registry& registry) {
+    auto add = [&registry](ShaderSource source) {
+        std::string name = source.Name;
+        registry.Shaders[name] = std::make_shared<ShaderSource>(std::move(source));
+    };
+    add({"toon",
+         ShaderKind::Surface,
+         "",
+         kToonFragment,
+         {ColorParam("Color", {1, 1, 1, 1}), TextureParam("MainTexture", "white"),
+          Float("TextureScale", 1.0f), Float("RimStrength", 0.25f), Float("RimPower", 3.0f),
+          ColorParam("Emission", {0, 0, 0, 1})}});
+    add({"unlit",
+         ShaderKind::Surface,
+         "",
+         kUnlitFragment,
+         {ColorParam("Color", {1, 1, 1, 1}), TextureParam("MainTexture", "white")}});
+    add({"terrain",
          ShaderKind::Surface,
          "",
          kTerrainFragment,
@@ -373,14 +383,13 @@ const bool kBuiltins = [] {
           ColorParam("Tint3", {0.62f, 0.86f, 0.42f, 1}), Float("TextureScale", 0.35f),
           Float("DeepStart", -0.5f), Float("DeepEnd", -4.0f),
           ColorParam("DeepColor", {0.55f, 0.42f, 0.40f, 0.75f}), Float("RimStrength", 0.0f)}});
-    RegisterShader({"copy", ShaderKind::FullScreen, "", kCopyFragment, {}});
-    RegisterShader({"internal/blob_shadow", ShaderKind::Internal, kBlobVertex, kBlobFragment, {}});
-    RegisterShader(
-        {"internal/outline_mask", ShaderKind::Internal, kOutlineMaskVertex, kOutlineMaskFragment, {}});
-    RegisterShader({"internal/outline", ShaderKind::FullScreen, "", kOutlineFragment, {}});
-    RegisterShader({"internal/quad", ShaderKind::Internal, kQuadVertexSource, kQuadFragment, {}});
-    return true;
-}();
+    add({"copy", ShaderKind::FullScreen, "", kCopyFragment, {}});
+    add({"internal/blob_shadow", ShaderKind::Internal, kBlobVertex, kBlobFragment, {}});
+    add({"internal/outline_mask", ShaderKind::Internal, kOutlineMaskVertex, kOutlineMaskFragment, {}});
+    add({"internal/outline", ShaderKind::FullScreen, "", kOutlineFragment, {}});
+    add({"internal/quad", ShaderKind::Internal, kQuadVertexSource, kQuadFragment, {}});
+    add(WorldTextShader());
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace engine {
 
 TerrainRenderer::TerrainRenderer(const TerrainRenderer& other)
     : SceneComponent(other),
-      anim::IColorTarget(other),
+      IColorTarget(other),
       MaterialAsset(other.MaterialAsset),
       Tint(other.Tint),
       Visible(other.Visible) {}
@@ -83,14 +83,12 @@ void SyncTerrainRenderers(Scene& scene) {
     }
 }
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterTerrainRendererTypes() {
     RegisterComponent<TerrainRenderer>("TerrainRenderer")
         .Field("Material", &TerrainRenderer::MaterialAsset)
         .Field("Color", &TerrainRenderer::Tint)
         .Field("Visible", &TerrainRenderer::Visible);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Reflection.h"
@@ -25,7 +25,7 @@ class VoxelTerrain;
 }  // namespace terrain
 
 /// The chunk meshes of a terrain, drawn with a terrain material.
-class TerrainRenderer : public SceneComponent, public anim::IColorTarget {
+class TerrainRenderer : public SceneComponent, public IColorTarget {
 public:
     TerrainRenderer() = default;
     /// A copy takes the authored fields; it builds its own meshes when it first syncs.

@@ -215,13 +215,13 @@ void FillTexture(Asset& asset, const Json& doc, ReadContext& ctx) {
     }
 }
 
-const bool kRegistered = [] {
+}  // namespace
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterTextureTypes() {
     RegisterAssetLoader(
         "Texture",
         AssetLoader{[] { return std::unique_ptr<Asset>(std::make_unique<Texture>()); }, FillTexture});
-    return true;
-}();
-
-}  // namespace
+}
 
 }  // namespace engine

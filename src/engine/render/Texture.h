@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {

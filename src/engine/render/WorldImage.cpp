@@ -26,16 +26,14 @@ bool WorldImage::BuildQuad(const glm::vec3& cameraRight, const glm::vec3& camera
     return true;
 }
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterWorldImageTypes() {
     RegisterComponent<WorldImage>("WorldImage")
         .Field("Sprite", &WorldImage::Sprite)
         .Field("Size", &WorldImage::Size)
         .Field("Color", &WorldImage::Tint)
         .Field("FaceCamera", &WorldImage::FaceCamera)
         .Field("FillAmount", &WorldImage::FillAmount);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

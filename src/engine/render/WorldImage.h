@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/scene/SceneComponent.h"
 
 namespace engine {
 
 /// A world-space sprite quad.
-class WorldImage : public SceneComponent, public anim::IColorTarget {
+class WorldImage : public SceneComponent, public IColorTarget {
 public:
     /// The sprite id ("sprites/icons/coin"); empty = a plain white quad.
     std::string Sprite;

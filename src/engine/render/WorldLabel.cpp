@@ -80,8 +80,8 @@ void WorldLabel::BuildQuads(const glm::vec3& cameraRight, const glm::vec3& camer
     }
 }
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterWorldLabelTypes() {
     RegisterComponent<WorldLabel>("WorldLabel")
         .Field("Text", &WorldLabel::Text)
         .Field("FontSize", &WorldLabel::FontSize)
@@ -89,8 +89,6 @@ const bool kRegistered = [] {
         .Field("Bold", &WorldLabel::Bold)
         .Field("FaceCamera", &WorldLabel::FaceCamera)
         .Field("OutlineColor", &WorldLabel::OutlineColor);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

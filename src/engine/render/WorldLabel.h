@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/scene/SceneComponent.h"
 
@@ -30,7 +30,7 @@ struct WorldTextQuad {
 };
 
 /// A piece of world-space text.
-class WorldLabel : public SceneComponent, public anim::IColorTarget {
+class WorldLabel : public SceneComponent, public IColorTarget {
 public:
     /// Rich text.
     std::string Text;

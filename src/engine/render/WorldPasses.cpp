@@ -36,11 +36,6 @@ void main() {
 )";
 }
 
-const bool kShaders = [] {
-    RegisterShader({"internal/world_text", ShaderKind::Internal, kQuadVertexSource, WorldTextFragment(), {}});
-    return true;
-}();
-
 // Sorts far to near, so see-through quads blend over what lies behind them.
 template <class T>
 std::vector<std::pair<float, T*>> FarToNear(std::vector<T*> items, const glm::vec3& eye) {
@@ -56,6 +51,10 @@ std::vector<std::pair<float, T*>> FarToNear(std::vector<T*> items, const glm::ve
 }
 
 }  // namespace
+
+ShaderSource WorldTextShader() {
+    return {"internal/world_text", ShaderKind::Internal, kQuadVertexSource, WorldTextFragment(), {}};
+}
 
 Image MakeParticleSprite(ParticleSprite sprite, int size) {
     Image image(size, size, Color{1, 1, 1, 0});

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldLabel.h"
 
@@ -20,6 +21,8 @@ struct WorldPassContext;
 Image MakeParticleSprite(ParticleSprite sprite, int size = 64);
 /// A white rounded rectangle, what world images show until the sprite library answers.
 Image MakeRoundedRect(int size = 64, float cornerFraction = 0.25f);
+/// The world labels' shader (glyphs and outlines from the font atlas's distance field), one of the built-ins.
+ShaderSource WorldTextShader();
 
 /// State and drawing of the built-in world passes.
 class WorldPasses {

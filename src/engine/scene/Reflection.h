@@ -35,14 +35,13 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Json.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
-
-using Json = nlohmann::ordered_json;
 
 class Assets;
 class Asset;

@@ -23,28 +23,6 @@ namespace {
 constexpr float kStrokeReach = 127.0f / VoxelTerrain::DensityPerVoxel + 1.0f;
 constexpr int kDefaultTextureLayers = 4;
 
-const bool kRegistered = [] {
-    RegisterRecord<TerrainTextureLayer>("TerrainTextureLayer")
-        .Field("Name", &TerrainTextureLayer::Name)
-        .Field("Tint", &TerrainTextureLayer::Tint);
-    RegisterComponent<Terrain>("Terrain")
-        .Field("ExtentX", &Terrain::ExtentX)
-        .Field("ExtentZ", &Terrain::ExtentZ)
-        .Field("Depth", &Terrain::Depth)
-        .Field("VoxelSize", &Terrain::VoxelSize)
-        .Field("SurfaceHeight", &Terrain::SurfaceHeight)
-        .Field("NoiseAmplitude", &Terrain::NoiseAmplitude)
-        .Field("NoiseFrequency", &Terrain::NoiseFrequency)
-        .Field("NoiseSeed", &Terrain::NoiseSeed)
-        .Field("TextureLayers", &Terrain::TextureLayers)
-        .Field("ChunkSize", &Terrain::ChunkSize)
-        .Field("Id", &Terrain::Id)
-        .Field("Layer", &Terrain::Layer)
-        .Field("ExtraRaycastLayers", &Terrain::ExtraRaycastLayers);
-    RegisterComponent<TerrainRaycastCollider>("TerrainRaycastCollider");
-    return true;
-}();
-
 }  // namespace
 
 struct Terrain::Runtime {
@@ -258,6 +236,28 @@ void Terrain::NotifyChanged(glm::vec3 min, glm::vec3 max) {
     if (TriangleSourceCollider* c = rt.Collider.Get()) {
         c->NotifyTrianglesChanged(min - rt.Origin, max - rt.Origin);
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterTerrainTypes() {
+    RegisterRecord<TerrainTextureLayer>("TerrainTextureLayer")
+        .Field("Name", &TerrainTextureLayer::Name)
+        .Field("Tint", &TerrainTextureLayer::Tint);
+    RegisterComponent<Terrain>("Terrain")
+        .Field("ExtentX", &Terrain::ExtentX)
+        .Field("ExtentZ", &Terrain::ExtentZ)
+        .Field("Depth", &Terrain::Depth)
+        .Field("VoxelSize", &Terrain::VoxelSize)
+        .Field("SurfaceHeight", &Terrain::SurfaceHeight)
+        .Field("NoiseAmplitude", &Terrain::NoiseAmplitude)
+        .Field("NoiseFrequency", &Terrain::NoiseFrequency)
+        .Field("NoiseSeed", &Terrain::NoiseSeed)
+        .Field("TextureLayers", &Terrain::TextureLayers)
+        .Field("ChunkSize", &Terrain::ChunkSize)
+        .Field("Id", &Terrain::Id)
+        .Field("Layer", &Terrain::Layer)
+        .Field("ExtraRaycastLayers", &Terrain::ExtraRaycastLayers);
+    RegisterComponent<TerrainRaycastCollider>("TerrainRaycastCollider");
 }
 
 }  // namespace engine::terrain

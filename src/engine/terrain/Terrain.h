@@ -7,7 +7,7 @@
 // voxel core underneath is VoxelTerrain (chunked density field, meshing, voxel ray casts, persistence).
 //
 // Physics: a set-up terrain carries a TriangleSourceCollider on its own object, on the layer `Layer`
-// (the object's layer when Layer is -1). Bodies collide with it and `Physics::Raycast` asks the voxels
+// (the object's layer when Layer is -1). Bodies collide with it and `PhysicsWorld::Raycast` asks the voxels
 // directly. The game probes the ground under two masks (Ground and Underground), so a terrain can show on
 // more ray-cast layers through `ExtraRaycastLayers`: for each extra layer it keeps a child object on that
 // layer with a ray-only collider (TerrainRaycastCollider) that answers ray casts from the same voxels and

@@ -10,22 +10,15 @@
 #include <stdexcept>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Storage.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/storage/Storage.h"
 #include "engine/terrain/Terrain.h"
 
 namespace engine::terrain {
 namespace {
-
-const bool kRegistered = [] {
-    RegisterComponent<TerrainKitRuntime>("TerrainKitRuntime")
-        .Field("MaxBufferedPerFrame", &TerrainKitRuntime::MaxBufferedPerFrame)
-        .Field("MeshThreads", &TerrainKitRuntime::MeshThreads);
-    return true;
-}();
 
 // The voxel core's own lines go to the engine log.
 void ToEngineLog(int level, const std::string& message) {
@@ -359,6 +352,13 @@ bool TerrainKitRuntime::DeleteAllPersisted() {
         return false;
     }
     return true;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterTerrainKitRuntimeTypes() {
+    RegisterComponent<TerrainKitRuntime>("TerrainKitRuntime")
+        .Field("MaxBufferedPerFrame", &TerrainKitRuntime::MaxBufferedPerFrame)
+        .Field("MeshThreads", &TerrainKitRuntime::MeshThreads);
 }
 
 }  // namespace engine::terrain

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "engine/text/FontFace.h"
 #include "engine/text/Text.h"
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/render/Image.h"
-#include "engine/render/QuadBatch.h"
+#include "engine/core/Image.h"
+#include "engine/core/Rect.h"
 
 namespace engine::text {
 

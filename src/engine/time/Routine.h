@@ -133,19 +133,23 @@ struct WaitSecondsRealtime {
 };
 
 /// Waits until the predicate returns true: checked at once, then at each step 4. A cancelled token ends
-/// the wait with TaskCanceledException.
+/// the wait with TaskCanceledException. A task (which has no scheduler of its own) names the scheduler.
 template <std::predicate Predicate>
 class WaitUntil {
 public:
     explicit WaitUntil(Predicate predicate, CancellationToken token = {})
         : _predicate(std::move(predicate)), _token(std::move(token)) {}
+    WaitUntil(RoutineScheduler& scheduler, Predicate predicate, CancellationToken token = {})
+        : _predicate(std::move(predicate)), _token(std::move(token)), _scheduler(&scheduler) {}
     detail::ConditionAwaiter<Predicate, true> operator co_await() && {
-        return detail::ConditionAwaiter<Predicate, true>(std::move(_predicate), std::move(_token));
+        return detail::ConditionAwaiter<Predicate, true>(std::move(_predicate), std::move(_token),
+                                                         _scheduler);
     }
 
 private:
     Predicate _predicate;
     CancellationToken _token;
+    RoutineScheduler* _scheduler = nullptr;
 };
 
 /// Waits while the predicate returns true: checked at once, then at each step 4.
@@ -154,13 +158,17 @@ class WaitWhile {
 public:
     explicit WaitWhile(Predicate predicate, CancellationToken token = {})
         : _predicate(std::move(predicate)), _token(std::move(token)) {}
+    WaitWhile(RoutineScheduler& scheduler, Predicate predicate, CancellationToken token = {})
+        : _predicate(std::move(predicate)), _token(std::move(token)), _scheduler(&scheduler) {}
     detail::ConditionAwaiter<Predicate, false> operator co_await() && {
-        return detail::ConditionAwaiter<Predicate, false>(std::move(_predicate), std::move(_token));
+        return detail::ConditionAwaiter<Predicate, false>(std::move(_predicate), std::move(_token),
+                                                          _scheduler);
     }
 
 private:
     Predicate _predicate;
     CancellationToken _token;
+    RoutineScheduler* _scheduler = nullptr;
 };
 
 }  // namespace engine

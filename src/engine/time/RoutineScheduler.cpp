@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 
-RoutineScheduler* g_current = nullptr;
-
 // Marks a scheduler call that runs routine or task code, so that stops asked for meanwhile wait for it.
 class DepthGuard {
 public:
@@ -40,14 +38,6 @@ void detail::LogEscapedException(const char* where, std::exception_ptr exception
     }
 }
 
-RoutineScheduler* RoutineScheduler::Current() {
-    return g_current;
-}
-
-void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
-    g_current = scheduler;
-}
-
 RoutineScheduler::~RoutineScheduler() {
     _closing = true;
     for (uint32_t i = 0; i < _slots.size(); ++i) {
@@ -58,9 +48,6 @@ RoutineScheduler::~RoutineScheduler() {
     _pendingStops.clear();
     CancelWaits(_frameWaits);
     CancelWaits(_endOfFrameWaits);
-    if (g_current == this) {
-        g_current = nullptr;
-    }
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {

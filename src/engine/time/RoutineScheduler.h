@@ -37,10 +37,6 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    /// The scheduler tasks wait on (set by the engine; tests set their own).
-    static RoutineScheduler* Current();
-    static void SetCurrent(RoutineScheduler* scheduler);
-
     /// Sets the clock waits are measured on.
     void SetClock(const Clock* clock) { _clock = clock; }
 

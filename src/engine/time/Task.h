@@ -52,7 +52,8 @@ public:
             Exception = std::current_exception();
         }
     }
-    WaitContext Context() const { return {RoutineScheduler::Current(), {}}; }
+    /// A task has no scheduler of its own: its waits name theirs (Delay, Yield).
+    WaitContext Context() const { return {}; }
 
     /// Logs the exception of a faulted task that nobody observed.
     void ReportIfUnobserved() const {
@@ -167,7 +168,7 @@ private:
 /// The task's frame lives until the task ends, whatever happens to this handle: destroying the handle (or
 /// calling Forget) while the task runs detaches it. A detached task's exception goes to the log, as does the
 /// exception of a faulted task whose handle is dropped before anyone read it; a cancellation never does.
-/// Waits inside tasks go to RoutineScheduler::Current().
+/// Waits inside tasks name the scheduler they wait on (Delay, Yield).
 template <class T>
 class [[nodiscard]] Task {
 public:
@@ -233,28 +234,32 @@ private:
     Handle _frame;
 };
 
-/// Waits `seconds` of scaled time (real time if `unscaled`): resumes at the first step 4 at which they
-/// have passed. A token cancelled before the wait ends it at once; one cancelled during the wait ends it at
-/// the next step 4. Either way the awaiting task ends as cancelled (TaskCanceledException).
+/// Waits `seconds` of scaled time (real time if `unscaled`) on `scheduler`: resumes at the first step 4 at
+/// which they have passed. A token cancelled before the wait ends it at once; one cancelled during the wait
+/// ends it at the next step 4. Either way the awaiting task ends as cancelled (TaskCanceledException).
 class Delay {
 public:
-    explicit Delay(float seconds, CancellationToken token = {}, bool unscaled = false)
-        : _seconds(seconds), _token(std::move(token)), _unscaled(unscaled) {}
+    Delay(RoutineScheduler& scheduler, float seconds, CancellationToken token = {}, bool unscaled = false)
+        : _scheduler(&scheduler), _seconds(seconds), _token(std::move(token)), _unscaled(unscaled) {}
     detail::SecondsAwaiter operator co_await() && {
-        return detail::SecondsAwaiter(_seconds, _unscaled, std::move(_token));
+        return detail::SecondsAwaiter(_seconds, _unscaled, std::move(_token), _scheduler);
     }
 
 private:
+    RoutineScheduler* _scheduler;
     double _seconds;
     CancellationToken _token;
     bool _unscaled;
 };
 
-/// Waits until step 4 of the next frame.
+/// Waits until step 4 of the next frame of `scheduler`.
 class Yield {
 public:
-    Yield() = default;
-    detail::NextFrameAwaiter operator co_await() const { return detail::NextFrameAwaiter(); }
+    explicit Yield(RoutineScheduler& scheduler) : _scheduler(&scheduler) {}
+    detail::NextFrameAwaiter operator co_await() const { return detail::NextFrameAwaiter({}, _scheduler); }
+
+private:
+    RoutineScheduler* _scheduler;
 };
 
 }  // namespace engine

@@ -20,8 +20,9 @@ inline bool Reached(double elapsed, double seconds) {
 /// wait ended with (an exception from a condition, or TaskCanceledException).
 class WaitAwaiter : public WaitNode {
 public:
-    explicit WaitAwaiter(WaitStep step, CancellationToken token = {})
-        : _step(step), _token(std::move(token)) {}
+    /// `scheduler` is the one to wait on; without one, the awaiting routine's own scheduler.
+    explicit WaitAwaiter(WaitStep step, CancellationToken token = {}, RoutineScheduler* scheduler = nullptr)
+        : _step(step), _token(std::move(token)), _scheduler(scheduler) {}
 
     bool await_ready() { return CheckCanceled(); }
     template <class Promise>
@@ -49,9 +50,11 @@ protected:
 
 private:
     bool Suspend(std::coroutine_handle<> handle, WaitContext context) {
+        if (_scheduler) {
+            context.Scheduler = _scheduler;
+        }
         if (!context.Scheduler) {
-            throw std::logic_error(
-                "a task waited with no current RoutineScheduler (see RoutineScheduler::SetCurrent)");
+            throw std::logic_error("a task waited without a scheduler (give Delay and Yield the scheduler)");
         }
         Handle = handle;
         Routine = context.Routine;
@@ -64,13 +67,14 @@ private:
 
     WaitStep _step;
     CancellationToken _token;
+    RoutineScheduler* _scheduler;
 };
 
 /// Resumes at step 4 of a later frame than the one the wait began in.
 class NextFrameAwaiter final : public WaitAwaiter {
 public:
-    explicit NextFrameAwaiter(CancellationToken token = {})
-        : WaitAwaiter(WaitStep::Frame, std::move(token)) {}
+    explicit NextFrameAwaiter(CancellationToken token = {}, RoutineScheduler* scheduler = nullptr)
+        : WaitAwaiter(WaitStep::Frame, std::move(token), scheduler) {}
     bool IsReady(const FrameTimes& now) override { return CheckCanceled() || now.Frame > Start.Frame; }
 };
 
@@ -84,8 +88,9 @@ public:
 /// Resumes at the first step 4 at which the scaled (or real) time since the wait began reaches `seconds`.
 class SecondsAwaiter final : public WaitAwaiter {
 public:
-    SecondsAwaiter(double seconds, bool unscaled, CancellationToken token = {})
-        : WaitAwaiter(WaitStep::Frame, std::move(token)), _seconds(seconds), _unscaled(unscaled) {}
+    SecondsAwaiter(double seconds, bool unscaled, CancellationToken token = {},
+                   RoutineScheduler* scheduler = nullptr)
+        : WaitAwaiter(WaitStep::Frame, std::move(token), scheduler), _seconds(seconds), _unscaled(unscaled) {}
     bool IsReady(const FrameTimes& now) override {
         double elapsed = _unscaled ? now.UnscaledTime - Start.UnscaledTime : now.Time - Start.Time;
         return CheckCanceled() || Reached(elapsed, _seconds);
@@ -101,8 +106,8 @@ private:
 template <class Predicate, bool Until>
 class ConditionAwaiter final : public WaitAwaiter {
 public:
-    ConditionAwaiter(Predicate predicate, CancellationToken token)
-        : WaitAwaiter(WaitStep::Frame, std::move(token)), _predicate(std::move(predicate)) {}
+    ConditionAwaiter(Predicate predicate, CancellationToken token, RoutineScheduler* scheduler = nullptr)
+        : WaitAwaiter(WaitStep::Frame, std::move(token), scheduler), _predicate(std::move(predicate)) {}
 
     bool await_ready() { return CheckCanceled() || Holds(); }
     bool IsReady(const FrameTimes&) override { return CheckCanceled() || Holds(); }

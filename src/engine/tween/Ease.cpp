@@ -70,15 +70,6 @@ constexpr EaseEntry kEases[] = {
     {"InOutBounce", Ease::InOutBounce},
 };
 
-const bool kRegistered = [] {
-    std::vector<std::pair<std::string, Ease>> values;
-    for (const auto& e : kEases) {
-        values.emplace_back(e.Name, e.Value);
-    }
-    RegisterEnum<Ease>("Ease", std::move(values));
-    return true;
-}();
-
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -158,6 +149,15 @@ const char* EaseName(Ease ease) {
         }
     }
     return "?";
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterEaseTypes() {
+    std::vector<std::pair<std::string, Ease>> values;
+    for (const auto& e : kEases) {
+        values.emplace_back(e.Name, e.Value);
+    }
+    RegisterEnum<Ease>("Ease", std::move(values));
 }
 
 }  // namespace engine::tween

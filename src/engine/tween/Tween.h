@@ -30,6 +30,9 @@
 
 namespace engine::tween {
 
+/// Registers the eases with the reflection registry (content names them), once a process.
+void RegisterTweenTypes();
+
 class TweenManager;
 
 /// How rotation tweens turn: along the shortest way to the goal, or through the Euler angles as given so

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Motion.h"
 #include "engine/tween/TweenRecord.h"
 
@@ -21,7 +22,6 @@ using detail::Value;
 
 namespace {
 
-TweenManager* g_current = nullptr;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // Loops that really play: a tween of no length cannot loop forever.
@@ -123,23 +123,12 @@ void AccessWrite(void* object, const Value& v) {
 TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() {
-    if (g_current == this) {
-        g_current = nullptr;
-    }
     // Emptied first: callbacks' captures destroyed with the records may still hold handles into this manager,
     // which must find nothing.
     std::vector<std::unique_ptr<Record>> records = std::move(_records);
     _records.clear();
     _active.clear();
     _activeCount = 0;
-}
-
-void TweenManager::SetCurrent(TweenManager* manager) {
-    g_current = manager;
-}
-
-TweenManager* TweenManager::Current() {
-    return g_current;
 }
 
 TweenManager::Record& TweenManager::Allocate(RecordKind kind) {
@@ -924,6 +913,11 @@ bool TweenManager::IsTweening(const void* target) const {
         }
     }
     return false;
+}
+
+TweenManager* SceneTweens(const SceneObject& object) {
+    Scene* scene = object.GetScene();
+    return scene ? scene->GetService<TweenManager>() : nullptr;
 }
 
 }  // namespace engine::tween

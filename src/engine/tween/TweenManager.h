@@ -72,8 +72,8 @@ void WriteFill(void* object, const Value& v) {
 }
 }  // namespace detail
 
-/// Owns every tween of the engine and advances them once per frame. The engine keeps one and publishes it
-/// with SetCurrent; tests make their own. Tweens run in creation order; tweens created during an Update
+/// Owns every tween of the engine and advances them once per frame. The engine keeps one as a scene service;
+/// tests make their own. Tweens run in creation order; tweens created during an Update
 /// start advancing on the next one. Callbacks may create, kill, rewind or complete tweens (their own
 /// included) at any time; a callback that throws is logged and its tween killed.
 class TweenManager {
@@ -83,11 +83,6 @@ public:
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
-
-    /// Publishes the engine's manager (null to clear).
-    static void SetCurrent(TweenManager* manager);
-    /// The engine's manager, or null.
-    static TweenManager* Current();
 
     /// Advances every playing tween: scaled ones by `scaledDelta`, unscaled ones by `unscaledDelta`.
     void Update(float scaledDelta, float unscaledDelta);
@@ -281,5 +276,8 @@ private:
     bool _updating = false;
     uint32_t _nextSeed = 0x9E3779B9u;
 };
+
+/// The tween manager of the object's scene (a scene service), or null in a scene without one.
+TweenManager* SceneTweens(const SceneObject& object);
 
 }  // namespace engine::tween

@@ -1,14 +1,14 @@
 #pragma once
 // Fades and switches off a whole subtree of UI at once.
 
-#include "engine/anim/Animator.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/scene/SceneComponent.h"
 
 namespace engine::ui {
 
 /// Alpha that multiplies down the subtree, and switches for taps (content name "CanvasGroup"). Colour
 /// curves drive its Alpha only.
-class CanvasGroup : public SceneComponent, public anim::IColorTarget {
+class CanvasGroup : public SceneComponent, public IColorTarget {
 public:
     float Alpha = 1.0f;
     /// False: buttons, sliders and joysticks below do not react (they still swallow taps).

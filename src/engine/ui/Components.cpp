@@ -170,8 +170,8 @@ void Slider::UpdateVisuals() {
 
 // ---------------------------------------------------------------------------------------------------------
 
-namespace {
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterComponentsTypes() {
     RegisterEnum<ImageType>(
         "ImageType",
         {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
@@ -249,8 +249,6 @@ const bool kRegistered = [] {
         .Field("HandleRange", &Joystick::HandleRange)
         .Field("DeadZone", &Joystick::DeadZone)
         .Field("HideWhenReleased", &Joystick::HideWhenReleased);
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine::ui

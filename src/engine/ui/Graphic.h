@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/scene/SceneComponent.h"
 
 namespace engine::ui {
 
 /// Base of everything drawn on a canvas; colour curves tint it.
-class Graphic : public SceneComponent, public anim::IColorTarget {
+class Graphic : public SceneComponent, public IColorTarget {
 public:
     engine::Color Color{1, 1, 1, 1};
     /// Catches taps (and hides what lies below from them).

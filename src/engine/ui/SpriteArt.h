@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 namespace engine::ui {
 

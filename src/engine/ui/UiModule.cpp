@@ -1,9 +1,13 @@
-// The "ui" engine module: a UI system for every engine, its frame step, automation verbs and overlay.
+#include "engine/ui/UiModule.h"
 
 #include <fmt/format.h>
 
-#include "engine/core/Engine.h"
+#include <mutex>
+
+#include "engine/core/Automation.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
 
 namespace engine::ui {
@@ -11,7 +15,7 @@ namespace engine::ui {
 namespace {
 
 struct UiModule {
-    explicit UiModule(Engine& e) : Owner(e), System(e.GetScene(), &e.GetInput()) {}
+    explicit UiModule(ModuleHost& host) : Owner(host), System(host.GetScene(), &host.GetInput()) {}
     ~UiModule() {
         if (Attached && Owner.GetScene().GetService<Renderer>() == Attached) {
             Attached->RemoveOverlay(OverlayId);
@@ -45,7 +49,7 @@ struct UiModule {
         }
     }
 
-    Engine& Owner;
+    ModuleHost& Owner;
     UiSystem System;
     UiDrawList List;
     Renderer* Attached = nullptr;
@@ -61,7 +65,7 @@ UiSystem& Live(const std::weak_ptr<UiModule>& module) {
     return m->System;
 }
 
-void RegisterVerbs(Engine& engine, const std::weak_ptr<UiModule>& module) {
+void RegisterVerbs(ModuleHost& engine, const std::weak_ptr<UiModule>& module) {
     Automation& automation = engine.GetAutomation();
     automation.AddVerb("tap",
                        "tap PATH: taps a UI element through the pointer (refused when hidden, covered ...)",
@@ -105,23 +109,30 @@ void RegisterVerbs(Engine& engine, const std::weak_ptr<UiModule>& module) {
 
 }  // namespace
 
-std::shared_ptr<void> UiSystem::AttachTo(Engine& engine) {
-    auto module = std::make_shared<UiModule>(engine);
-    UiModule* m = module.get();
-    engine.AddStep(FrameStep::Events, "ui input", [m] {
-        m->System.ProcessInput();
-        m->WatchRenderer();
-    });
-    engine.AddStep(FrameStep::Render, "ui overlay", [m] { m->WatchRenderer(); });
-    RegisterVerbs(engine, module);
-    return module;
-}
-
-namespace {
-const bool kRegistered = [] {
-    Engine::RegisterModule("ui", ModuleOrder::Ui, &UiSystem::AttachTo);
-    return true;
-}();
-}  // namespace
+void RegisterComponentsTypes();
 
 }  // namespace engine::ui
+
+namespace engine {
+
+void RegisterUiTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] { ui::RegisterComponentsTypes(); });
+}
+
+Module UiModule() {
+    return {"ui", [](ModuleHost& host) -> std::shared_ptr<void> {
+                RegisterUiTypes();
+                auto module = std::make_shared<ui::UiModule>(host);
+                ui::UiModule* m = module.get();
+                host.AddStep(FrameStep::Events, "ui input", [m] {
+                    m->System.ProcessInput();
+                    m->WatchRenderer();
+                });
+                host.AddStep(FrameStep::Render, "ui overlay", [m] { m->WatchRenderer(); });
+                ui::RegisterVerbs(host, module);
+                return module;
+            }};
+}
+
+}  // namespace engine

@@ -17,7 +17,6 @@ namespace engine {
 class Scene;
 class SceneObject;
 class Input;
-class Engine;
 class Texture;
 }  // namespace engine
 
@@ -102,10 +101,6 @@ public:
     int Submit(const UiDrawList& list, QuadBatch& batch);
     /// The glyph atlas as a texture, refreshed when the font atlas changed (null without labels support).
     const Texture* GlyphTexture();
-
-    /// Attaches the "ui" module to an engine: the service, the frame step, the automation verbs and the
-    /// overlay once a renderer appears.
-    static std::shared_ptr<void> AttachTo(Engine& engine);
 
 private:
     // CanTap, also giving the window point a tap would land on.

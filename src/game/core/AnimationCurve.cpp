@@ -3,19 +3,6 @@
 #include "engine/scene/Reflection.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterRecord<CurveKey>("CurveKey")
-        .Field("Time", &CurveKey::Time)
-        .Field("Value", &CurveKey::Value)
-        .Field("InTangent", &CurveKey::InTangent)
-        .Field("OutTangent", &CurveKey::OutTangent);
-    engine::RegisterRecord<AnimationCurve>("AnimationCurve").Field("Keys", &AnimationCurve::Keys);
-    return true;
-}();
-
-}  // namespace
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     float slope = timeEnd == timeStart ? 0.0f : (valueEnd - valueStart) / (timeEnd - timeStart);
@@ -65,6 +52,16 @@ bool AnimationCurve::operator==(const AnimationCurve& other) const {
         }
     }
     return true;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAnimationCurveTypes() {
+    engine::RegisterRecord<CurveKey>("CurveKey")
+        .Field("Time", &CurveKey::Time)
+        .Field("Value", &CurveKey::Value)
+        .Field("InTangent", &CurveKey::InTangent)
+        .Field("OutTangent", &CurveKey::OutTangent);
+    engine::RegisterRecord<AnimationCurve>("AnimationCurve").Field("Keys", &AnimationCurve::Keys);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/core/EntryPoint.h"
 
 #include "engine/console/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/ContactEvents.h"
 #include "game/core/DamageEvents.h"
 #include "game/core/DespawnAtTimerSystem.h"
@@ -44,13 +44,6 @@ namespace game {
 namespace {
 
 using engine::ecs::Systems;
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<EntryPoint>("EntryPoint")
-        .Field("data", &EntryPoint::data)
-        .Field("ui", &EntryPoint::ui);
-    return true;
-}();
 
 }  // namespace
 
@@ -293,6 +286,13 @@ engine::RoutineHandle EntryPoint::StartCoroutine(engine::Routine routine) {
 
 void EntryPoint::StopCoroutine(engine::RoutineHandle handle) {
     GetScene()->GetService<engine::RoutineScheduler>()->Stop(handle);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterEntryPointTypes() {
+    engine::RegisterComponent<EntryPoint>("EntryPoint")
+        .Field("data", &EntryPoint::data)
+        .Field("ui", &EntryPoint::ui);
 }
 
 }  // namespace game

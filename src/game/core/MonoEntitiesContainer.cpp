@@ -5,15 +5,6 @@
 #include "game/core/Providers.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<MonoEntitiesContainer>("MonoEntitiesContainer")
-        .Field("MonoEntities", &MonoEntitiesContainer::MonoEntities);
-    return true;
-}();
-
-}  // namespace
 
 void MonoEntitiesContainer::ProvideMonoEntityChildren(engine::ecs::World& world) {
     for (const auto& child : MonoEntities) {
@@ -48,6 +39,12 @@ void MonoEntitiesContainer::DisposeMonoEntityChildren() {
         }
         entity.Destroy();
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMonoEntitiesContainerTypes() {
+    engine::RegisterComponent<MonoEntitiesContainer>("MonoEntitiesContainer")
+        .Field("MonoEntities", &MonoEntitiesContainer::MonoEntities);
 }
 
 }  // namespace game

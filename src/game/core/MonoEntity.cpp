@@ -4,14 +4,6 @@
 #include "engine/scene/SceneObject.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<MonoEntity>("MonoEntity");
-    return true;
-}();
-
-}  // namespace
 
 void MonoEntity::Provide(engine::ecs::Entity entity) {
     Entity = entity;
@@ -25,6 +17,11 @@ void MonoEntity::Provide(engine::ecs::Entity entity) {
             provider->Provide(entity);
         }
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMonoEntityTypes() {
+    engine::RegisterComponent<MonoEntity>("MonoEntity");
 }
 
 }  // namespace game

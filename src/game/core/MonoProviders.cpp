@@ -20,7 +20,59 @@ void WriteTriggerEvent(engine::ecs::Entity entity, engine::SceneObject& sender, 
     event.Collider = &other;
 }
 
-const bool kRegistered = [] {
+}  // namespace
+
+void GameObjectMonoProvider::Provide(engine::ecs::Entity entity) {
+    entity.Get<GameObjectProvider>().Value = &GetObject();
+}
+
+void AnimatorMonoProvider::OnEnable() {
+    if (!Value.Value) {
+        Value.Value = animator;
+    }
+}
+
+void TutorialMonoProvider::Provide(engine::ecs::Entity entity) {
+    TutorialProvider& provided = entity.Get<TutorialProvider>();
+    provided = Value;
+    provided.MonoProvider = this;
+}
+
+void OnCollisionEnterMonoProvider::OnCollisionEnter(const engine::Collision& collision) {
+    if (!_entity.IsAlive()) {
+        return;
+    }
+    OnCollisionEnterEvent& event = _entity.Get<OnCollisionEnterEvent>();
+    event.Sender = _entity;
+    event.Collision = CollisionRecord::From(collision);
+    event.CollisionName = GetObject().Name();
+}
+
+void OnCollisionStayMonoProvider::OnCollisionStay(const engine::Collision& collision) {
+    engine::ecs::World* world = _entity.GetWorld();
+    if (!world) {
+        return;  // never bound, or its world is gone: there is nowhere to put the event
+    }
+    OnCollisionStayEvent& event = world->Get<OnCollisionStayEvent>(world->NewEntity());
+    event.Sender = _entity;
+    event.Collision = CollisionRecord::From(collision);
+    event.CollisionName = GetObject().Name();
+}
+
+void OnTriggerEnterMonoProvider::OnTriggerEnter(engine::Collider& other) {
+    WriteTriggerEvent<OnTriggerEnterEvent>(_entity, GetObject(), other);
+}
+
+void OnTriggerExitMonoProvider::OnTriggerExit(engine::Collider& other) {
+    WriteTriggerEvent<OnTriggerExitEvent>(_entity, GetObject(), other);
+}
+
+void OnTriggerStayMonoProvider::OnTriggerStay(engine::Collider& other) {
+    WriteTriggerEvent<OnTriggerStayEvent>(_entity, GetObject(), other);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMonoProvidersTypes() {
     RegisterValueProvider<GameObjectMonoProvider>("GameObjectMonoProvider");
     engine::RegisterComponent<AnimatorMonoProvider>("AnimatorMonoProvider")
         .Field("Value", &AnimatorMonoProvider::Value)
@@ -71,58 +123,6 @@ const bool kRegistered = [] {
     engine::RegisterComponent<OnTriggerEnterMonoProvider>("OnTriggerEnterMonoProvider");
     engine::RegisterComponent<OnTriggerExitMonoProvider>("OnTriggerExitMonoProvider");
     engine::RegisterComponent<OnTriggerStayMonoProvider>("OnTriggerStayMonoProvider");
-    return true;
-}();
-
-}  // namespace
-
-void GameObjectMonoProvider::Provide(engine::ecs::Entity entity) {
-    entity.Get<GameObjectProvider>().Value = &GetObject();
-}
-
-void AnimatorMonoProvider::OnEnable() {
-    if (!Value.Value) {
-        Value.Value = animator;
-    }
-}
-
-void TutorialMonoProvider::Provide(engine::ecs::Entity entity) {
-    TutorialProvider& provided = entity.Get<TutorialProvider>();
-    provided = Value;
-    provided.MonoProvider = this;
-}
-
-void OnCollisionEnterMonoProvider::OnCollisionEnter(const engine::Collision& collision) {
-    if (!_entity.IsAlive()) {
-        return;
-    }
-    OnCollisionEnterEvent& event = _entity.Get<OnCollisionEnterEvent>();
-    event.Sender = _entity;
-    event.Collision = CollisionRecord::From(collision);
-    event.CollisionName = GetObject().Name();
-}
-
-void OnCollisionStayMonoProvider::OnCollisionStay(const engine::Collision& collision) {
-    engine::ecs::World* world = _entity.GetWorld();
-    if (!world) {
-        return;  // never bound, or its world is gone: there is nowhere to put the event
-    }
-    OnCollisionStayEvent& event = world->Get<OnCollisionStayEvent>(world->NewEntity());
-    event.Sender = _entity;
-    event.Collision = CollisionRecord::From(collision);
-    event.CollisionName = GetObject().Name();
-}
-
-void OnTriggerEnterMonoProvider::OnTriggerEnter(engine::Collider& other) {
-    WriteTriggerEvent<OnTriggerEnterEvent>(_entity, GetObject(), other);
-}
-
-void OnTriggerExitMonoProvider::OnTriggerExit(engine::Collider& other) {
-    WriteTriggerEvent<OnTriggerExitEvent>(_entity, GetObject(), other);
-}
-
-void OnTriggerStayMonoProvider::OnTriggerStay(engine::Collider& other) {
-    WriteTriggerEvent<OnTriggerStayEvent>(_entity, GetObject(), other);
 }
 
 }  // namespace game

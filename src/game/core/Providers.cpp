@@ -8,7 +8,10 @@ namespace {
 
 using engine::RegisterRecord;
 
-const bool kRegistered = [] {
+}  // namespace
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterProvidersTypes() {
     RegisterRecord<SpawnStruct>("SpawnStruct")
         .Field("ParentTransform", &SpawnStruct::ParentTransform)
         .Field("ItemData", &SpawnStruct::ItemData)
@@ -175,8 +178,6 @@ const bool kRegistered = [] {
     RegisterRecord<HealthViewProvider>("HealthViewProvider")
         .Field("HealthViewPanel", &HealthViewProvider::HealthViewPanel)
         .Field("HealthBarImage", &HealthViewProvider::HealthBarImage);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

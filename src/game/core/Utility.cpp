@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine/physics/Physics.h"
-#include "engine/platform/Storage.h"
+#include "engine/storage/Storage.h"
 
 namespace game {
 namespace {

@@ -1,9 +1,9 @@
 #include "game/data/AudioData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAudioDataTypes() {
     engine::RegisterRecord<Sound>("Sound")
         .Field("name", &Sound::name)
         .Field("clip", &Sound::clip)
@@ -22,8 +22,6 @@ const bool kRegistered = [] {
         .Field("shootingLevelSounds", &AudioData::shootingLevelSounds)
         .Field("battleSounds", &AudioData::battleSounds)
         .Field("stackSound", &AudioData::stackSound);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

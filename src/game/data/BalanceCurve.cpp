@@ -10,23 +10,6 @@
 namespace game {
 namespace {
 
-const bool kRegistered = [] {
-    engine::RegisterEnum<GrowthType>("GrowthType", {{"Linear", GrowthType::Linear},
-                                                    {"Exponential", GrowthType::Exponential},
-                                                    {"Logarithmic", GrowthType::Logarithmic},
-                                                    {"Custom", GrowthType::Custom}});
-    engine::RegisterRecord<BalanceCurve>("BalanceCurve")
-        .Field("growthType", &BalanceCurve::growthType)
-        .Field("maxValue", &BalanceCurve::maxValue)
-        .Field("minValue", &BalanceCurve::minValue)
-        .Field("isRounding", &BalanceCurve::isRounding)
-        .Field("roundingMultiple", &BalanceCurve::roundingMultiple)
-        .Field("maxLevel", &BalanceCurve::maxLevel)
-        .Field("customValues", &BalanceCurve::customValues)
-        .Field("testLevel", &BalanceCurve::testLevel);
-    return true;
-}();
-
 // Nearest whole number, an exact half going to the even neighbour.
 float RoundHalfEven(float value) {
     return std::nearbyint(value);
@@ -101,6 +84,23 @@ void BalanceCurve::SetCurve(const AnimationCurve& shape) {
     if (growthType != GrowthType::Custom) {
         curve = shape;
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterBalanceCurveTypes() {
+    engine::RegisterEnum<GrowthType>("GrowthType", {{"Linear", GrowthType::Linear},
+                                                    {"Exponential", GrowthType::Exponential},
+                                                    {"Logarithmic", GrowthType::Logarithmic},
+                                                    {"Custom", GrowthType::Custom}});
+    engine::RegisterRecord<BalanceCurve>("BalanceCurve")
+        .Field("growthType", &BalanceCurve::growthType)
+        .Field("maxValue", &BalanceCurve::maxValue)
+        .Field("minValue", &BalanceCurve::minValue)
+        .Field("isRounding", &BalanceCurve::isRounding)
+        .Field("roundingMultiple", &BalanceCurve::roundingMultiple)
+        .Field("maxLevel", &BalanceCurve::maxLevel)
+        .Field("customValues", &BalanceCurve::customValues)
+        .Field("testLevel", &BalanceCurve::testLevel);
 }
 
 }  // namespace game

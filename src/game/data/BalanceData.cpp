@@ -1,9 +1,9 @@
 #include "game/data/BalanceData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterBalanceDataTypes() {
     engine::RegisterAsset<BalanceData>("BalanceData")
         .Field("TimeToResetDailyyTasks", &BalanceData::TimeToResetDailyyTasks)
         .Field("DespawnVfxTime", &BalanceData::DespawnVfxTime)
@@ -29,8 +29,6 @@ const bool kRegistered = [] {
         .Field("IsTestUpgrades", &BalanceData::IsTestUpgrades)
         .Field("IsShowUpgradesButton", &BalanceData::IsShowUpgradesButton)
         .Field("IsDig", &BalanceData::IsDig);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

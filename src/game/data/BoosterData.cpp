@@ -4,9 +4,17 @@
 #include "game/data/SharedData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+int BoosterData::GetAmount() const {
+    return SharedData->PlayerData->Boosters.At(BoosterType);
+}
+
+bool BoosterData::IsOpen() const {
+    return SharedData->PlayerData->OpenBoosters.At(BoosterType) > 0;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterBoosterDataTypes() {
     engine::RegisterEnum<game::BoosterType>("BoosterType", {{"BigShovel", BoosterType::BigShovel},
                                                             {"Dynamite", BoosterType::Dynamite},
                                                             {"Scanner", BoosterType::Scanner},
@@ -17,17 +25,6 @@ const bool kRegistered = [] {
         .Field("BoosterName", &BoosterData::BoosterName)
         .Field("Value", &BoosterData::Value)
         .Field("Sprite", &BoosterData::Sprite);
-    return true;
-}();
-
-}  // namespace
-
-int BoosterData::GetAmount() const {
-    return SharedData->PlayerData->Boosters.At(BoosterType);
-}
-
-bool BoosterData::IsOpen() const {
-    return SharedData->PlayerData->OpenBoosters.At(BoosterType) > 0;
 }
 
 }  // namespace game

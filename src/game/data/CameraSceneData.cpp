@@ -3,20 +3,6 @@
 #include "engine/render/Render.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterEnum<CameraType>(
-        "CameraType", {{"None", CameraType::None}, {"Level", CameraType::Level}, {"Menu", CameraType::Menu}});
-    engine::RegisterRecord<CameraSceneData>("CameraSceneData")
-        .Field("MainCamera", &CameraSceneData::MainCamera)
-        .Field("ShakeSource", &CameraSceneData::ShakeSource)
-        .Field("Cameras", &CameraSceneData::Cameras)
-        .Field("ShovelCameras", &CameraSceneData::ShovelCameras);
-    return true;
-}();
-
-}  // namespace
 
 const char* CameraTypeName(CameraType type) {
     switch (type) {
@@ -98,3 +84,18 @@ void Codec<game::VirtualCameraByType>::Remap(game::VirtualCameraByType& table, c
 }
 
 }  // namespace engine
+
+namespace game {
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterCameraSceneDataTypes() {
+    engine::RegisterEnum<CameraType>(
+        "CameraType", {{"None", CameraType::None}, {"Level", CameraType::Level}, {"Menu", CameraType::Menu}});
+    engine::RegisterRecord<CameraSceneData>("CameraSceneData")
+        .Field("MainCamera", &CameraSceneData::MainCamera)
+        .Field("ShakeSource", &CameraSceneData::ShakeSource)
+        .Field("Cameras", &CameraSceneData::Cameras)
+        .Field("ShovelCameras", &CameraSceneData::ShovelCameras);
+}
+
+}  // namespace game

@@ -3,9 +3,9 @@
 #include "engine/scene/Reflection.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterGameStateTypeTypes() {
     engine::RegisterEnum<GameStateType>("GameStateType", {{"None", GameStateType::None},
                                                           {"Init", GameStateType::Init},
                                                           {"Level", GameStateType::Level},
@@ -13,8 +13,6 @@ const bool kRegistered = [] {
                                                           {"LevelComplete", GameStateType::LevelComplete},
                                                           {"Pause", GameStateType::Pause},
                                                           {"MainMenu", GameStateType::MainMenu}});
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/data/ItemData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterItemDataTypes() {
     engine::RegisterEnum<ItemsGroupType>(
         "ItemsGroupType",
         {{"Small", ItemsGroupType::Small}, {"Medium", ItemsGroupType::Medium}, {"Big", ItemsGroupType::Big}});
@@ -16,8 +16,6 @@ const bool kRegistered = [] {
         .Field("Group", &ItemData::Group)
         .Field("Points", &ItemData::Points)
         .Field("ItemSprite", &ItemData::ItemSprite);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/data/LevelData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterLevelDataTypes() {
     engine::RegisterRecord<ItemAmount>("ItemAmount")
         .Field("ItemData", &ItemAmount::ItemData)
         .Field("Amount", &ItemAmount::Amount);
@@ -17,8 +17,6 @@ const bool kRegistered = [] {
         .Field("TimeInSec", &LevelData::TimeInSec)
         .Field("RewardBoosters", &LevelData::RewardBoosters)
         .Field("RewardCoins", &LevelData::RewardCoins);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/data/MissionData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMissionDataTypes() {
     engine::RegisterEnum<game::TaskType>(
         "TaskType", {{"CompleteLevel", TaskType::CompleteLevel},
                      {"KillZombies", TaskType::KillZombies},
@@ -42,8 +42,6 @@ const bool kRegistered = [] {
         .Field("RewardData", &MissionData::RewardData)
         .Field("IsCarUpgradeReward", &MissionData::IsCarUpgradeReward)
         .Field("RewardCarUpgrade", &MissionData::RewardCarUpgrade);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

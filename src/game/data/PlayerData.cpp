@@ -5,45 +5,6 @@
 #include "game/data/StaticData.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterRecord<TaskProgressData>("TaskProgressData")
-        .Field("CurrentValue", &TaskProgressData::CurrentValue);
-    engine::RegisterRecord<MissionProgressData>("MissionProgressData")
-        .Field("CompletedCounter", &MissionProgressData::CompletedCounter)
-        .Field("IsCompleted", &MissionProgressData::IsCompleted)
-        .Field("IsRewardTaken", &MissionProgressData::IsRewardTaken);
-    engine::RegisterAsset<PlayerData>("PlayerData")
-        .Field("IsGameLaunchedBefore", &PlayerData::IsGameLaunchedBefore)
-        .Field("IsVibrationOn", &PlayerData::IsVibrationOn)
-        .Field("IsMusicOn", &PlayerData::IsMusicOn)
-        .Field("IsEffectsOn", &PlayerData::IsEffectsOn)
-        .Field("MusicVolume", &PlayerData::MusicVolume)
-        .Field("EffectsVolume", &PlayerData::EffectsVolume)
-        .Field("Currency", &PlayerData::Currency)
-        .Field("LevelIdx", &PlayerData::LevelIdx)
-        .Field("EventLevelIdx", &PlayerData::EventLevelIdx)
-        .Field("PlayerLevel", &PlayerData::PlayerLevel)
-        .Field("Experience", &PlayerData::Experience)
-        .Field("MissionIdx", &PlayerData::MissionIdx)
-        .Field("LoosesAmount", &PlayerData::LoosesAmount)
-        .Field("IdleRewardLevel", &PlayerData::IdleRewardLevel)
-        .Field("IdleRewardSeconds", &PlayerData::IdleRewardSeconds)
-        .Field("IsLastlevelWasFailed", &PlayerData::IsLastlevelWasFailed)
-        .Field("IdleRewardTimeKey", &PlayerData::IdleRewardTimeKey)
-        .Field("CurrentTutorialStep", &PlayerData::CurrentTutorialStep)
-        .Field("TutrorialStates", &PlayerData::TutrorialStates)
-        .Field("UpgradesLevel", &PlayerData::UpgradesLevel)
-        .Field("Tasks", &PlayerData::Tasks)
-        .Field("Missions", &PlayerData::Missions)
-        .Field("NumberOfFailsPerLevel", &PlayerData::NumberOfFailsPerLevel)
-        .Field("Boosters", &PlayerData::Boosters)
-        .Field("OpenBoosters", &PlayerData::OpenBoosters);
-    return true;
-}();
-
-}  // namespace
 
 void PlayerData::InjectData(game::SharedData& hub) {
     SaveLoadDataSO::InjectData(hub);
@@ -83,6 +44,42 @@ void PlayerData::InitDefaultValues() {
     }
     OpenBoosters = Boosters;
     Missions.assign(staticData.Missions.size(), MissionProgressData{});
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterPlayerDataTypes() {
+    engine::RegisterRecord<TaskProgressData>("TaskProgressData")
+        .Field("CurrentValue", &TaskProgressData::CurrentValue);
+    engine::RegisterRecord<MissionProgressData>("MissionProgressData")
+        .Field("CompletedCounter", &MissionProgressData::CompletedCounter)
+        .Field("IsCompleted", &MissionProgressData::IsCompleted)
+        .Field("IsRewardTaken", &MissionProgressData::IsRewardTaken);
+    engine::RegisterAsset<PlayerData>("PlayerData")
+        .Field("IsGameLaunchedBefore", &PlayerData::IsGameLaunchedBefore)
+        .Field("IsVibrationOn", &PlayerData::IsVibrationOn)
+        .Field("IsMusicOn", &PlayerData::IsMusicOn)
+        .Field("IsEffectsOn", &PlayerData::IsEffectsOn)
+        .Field("MusicVolume", &PlayerData::MusicVolume)
+        .Field("EffectsVolume", &PlayerData::EffectsVolume)
+        .Field("Currency", &PlayerData::Currency)
+        .Field("LevelIdx", &PlayerData::LevelIdx)
+        .Field("EventLevelIdx", &PlayerData::EventLevelIdx)
+        .Field("PlayerLevel", &PlayerData::PlayerLevel)
+        .Field("Experience", &PlayerData::Experience)
+        .Field("MissionIdx", &PlayerData::MissionIdx)
+        .Field("LoosesAmount", &PlayerData::LoosesAmount)
+        .Field("IdleRewardLevel", &PlayerData::IdleRewardLevel)
+        .Field("IdleRewardSeconds", &PlayerData::IdleRewardSeconds)
+        .Field("IsLastlevelWasFailed", &PlayerData::IsLastlevelWasFailed)
+        .Field("IdleRewardTimeKey", &PlayerData::IdleRewardTimeKey)
+        .Field("CurrentTutorialStep", &PlayerData::CurrentTutorialStep)
+        .Field("TutrorialStates", &PlayerData::TutrorialStates)
+        .Field("UpgradesLevel", &PlayerData::UpgradesLevel)
+        .Field("Tasks", &PlayerData::Tasks)
+        .Field("Missions", &PlayerData::Missions)
+        .Field("NumberOfFailsPerLevel", &PlayerData::NumberOfFailsPerLevel)
+        .Field("Boosters", &PlayerData::Boosters)
+        .Field("OpenBoosters", &PlayerData::OpenBoosters);
 }
 
 }  // namespace game

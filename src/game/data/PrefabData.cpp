@@ -1,9 +1,9 @@
 #include "game/data/PrefabData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterPrefabDataTypes() {
     engine::RegisterRecord<PrefabData>("PrefabData")
         .Field("EmptyPrefab", &PrefabData::EmptyPrefab)
         .Field("InitTerrainPrefab", &PrefabData::InitTerrainPrefab)
@@ -18,8 +18,6 @@ const bool kRegistered = [] {
         .Field("DamageWorldUiPrefab", &PrefabData::DamageWorldUiPrefab)
         .Field("WorldUiPrefab", &PrefabData::WorldUiPrefab)
         .Field("PoolPrefabData", &PrefabData::PoolPrefabData);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Storage.h"
 #include "engine/scene/Reflection.h"
+#include "engine/storage/Storage.h"
 #include "game/core/Utility.h"
 
 namespace game {

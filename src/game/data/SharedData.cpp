@@ -11,19 +11,6 @@
 #include "game/data/StaticData.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<game::SharedData>("SharedData")
-        .Field("StaticData", &SharedData::StaticData)
-        .Field("BalanceData", &SharedData::BalanceData)
-        .Field("PlayerData", &SharedData::PlayerData)
-        .Field("SceneData", &SharedData::SceneData)
-        .Field("AudioData", &SharedData::AudioData);
-    return true;
-}();
-
-}  // namespace
 
 SharedData::SharedData() = default;
 
@@ -68,6 +55,16 @@ void SharedData::OnApplicationPause(bool paused) {
 
 void SharedData::OnApplicationQuit() {
     SaveData();
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterSharedDataTypes() {
+    engine::RegisterComponent<game::SharedData>("SharedData")
+        .Field("StaticData", &SharedData::StaticData)
+        .Field("BalanceData", &SharedData::BalanceData)
+        .Field("PlayerData", &SharedData::PlayerData)
+        .Field("SceneData", &SharedData::SceneData)
+        .Field("AudioData", &SharedData::AudioData);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/data/ShovelData.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterShovelDataTypes() {
     engine::RegisterAsset<ShovelData>("ShovelData")
         .Field("Id", &ShovelData::Id)
         .Field("Prefab", &ShovelData::Prefab)
@@ -14,8 +14,6 @@ const bool kRegistered = [] {
         .Field("ShovelAccelerationCoef", &ShovelData::ShovelAccelerationCoef)
         .Field("ShovelMaxLevel", &ShovelData::ShovelMaxLevel)
         .Field("DigInterval", &ShovelData::DigInterval);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

@@ -5,31 +5,6 @@
 namespace game {
 namespace {
 
-const bool kRegistered = [] {
-    engine::RegisterAsset<StaticData>("StaticData")
-        .Field("PrefabData", &StaticData::PrefabData)
-        .Field("Levels", &StaticData::Levels)
-        .Field("AlwaysLoadWorldId", &StaticData::AlwaysLoadWorldId)
-        .Field("AllUpgrades", &StaticData::AllUpgrades)
-        .Field("Skills", &StaticData::Skills)
-        .Field("AllItems", &StaticData::AllItems)
-        .Field("TutorialItemData", &StaticData::TutorialItemData)
-        .Field("Boosters", &StaticData::Boosters)
-        .Field("IdleRewardsData", &StaticData::IdleRewardsData)
-        .Field("TaskSprites", &StaticData::TaskSprites)
-        .Field("ShovelData", &StaticData::ShovelData)
-        .Field("TutorDependenceByStep", &StaticData::TutorDependenceByStep)
-        .Field("Missions", &StaticData::Missions)
-        .Field("GroundTag", &StaticData::GroundTag)
-        .Field("TerrainMat", &StaticData::TerrainMat)
-        .Field("RaycastMask", &StaticData::RaycastMask)
-        .Field("PlayerMask", &StaticData::PlayerMask)
-        .Field("BlocksMask", &StaticData::BlocksMask)
-        .Field("GroundMask", &StaticData::GroundMask)
-        .Field("UndergroundMask", &StaticData::UndergroundMask);
-    return true;
-}();
-
 // Adds to a lookup table, turning a repeated key into a content error that names the asset and the table.
 template <class K, class V>
 void AddUnique(SerializableDictionary<K, V>& table, const K& key, const V& value, const StaticData& owner,
@@ -84,6 +59,31 @@ int StaticData::GetBlocksLayer() const {
 
 int StaticData::GetGroundLayer() const {
     return Utility::ToLayer(GroundMask.Value);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterStaticDataTypes() {
+    engine::RegisterAsset<StaticData>("StaticData")
+        .Field("PrefabData", &StaticData::PrefabData)
+        .Field("Levels", &StaticData::Levels)
+        .Field("AlwaysLoadWorldId", &StaticData::AlwaysLoadWorldId)
+        .Field("AllUpgrades", &StaticData::AllUpgrades)
+        .Field("Skills", &StaticData::Skills)
+        .Field("AllItems", &StaticData::AllItems)
+        .Field("TutorialItemData", &StaticData::TutorialItemData)
+        .Field("Boosters", &StaticData::Boosters)
+        .Field("IdleRewardsData", &StaticData::IdleRewardsData)
+        .Field("TaskSprites", &StaticData::TaskSprites)
+        .Field("ShovelData", &StaticData::ShovelData)
+        .Field("TutorDependenceByStep", &StaticData::TutorDependenceByStep)
+        .Field("Missions", &StaticData::Missions)
+        .Field("GroundTag", &StaticData::GroundTag)
+        .Field("TerrainMat", &StaticData::TerrainMat)
+        .Field("RaycastMask", &StaticData::RaycastMask)
+        .Field("PlayerMask", &StaticData::PlayerMask)
+        .Field("BlocksMask", &StaticData::BlocksMask)
+        .Field("GroundMask", &StaticData::GroundMask)
+        .Field("UndergroundMask", &StaticData::UndergroundMask);
 }
 
 }  // namespace game

@@ -3,15 +3,13 @@
 #include "engine/scene/Reflection.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterTutorialStepTypes() {
     engine::RegisterEnum<TutorialStep>("TutorialStep", {{"None", TutorialStep::None},
                                                         {"Movement", TutorialStep::Movement},
                                                         {"DigIt", TutorialStep::DigIt},
                                                         {"Booster", TutorialStep::Booster}});
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

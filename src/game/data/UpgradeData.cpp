@@ -4,67 +4,6 @@
 #include "game/data/SharedData.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterEnum<game::UpgradeType>("UpgradeType",
-                                            {{"Health", UpgradeType::Health},
-                                             {"Armor", UpgradeType::Armor},
-                                             {"Attack", UpgradeType::Attack},
-                                             {"AttackSpeed", UpgradeType::AttackSpeed},
-                                             {"AttackRange", UpgradeType::AttackRange},
-                                             {"DetectRange", UpgradeType::DetectRange},
-                                             {"CritChance", UpgradeType::CritChance},
-                                             {"CritDamageMultiplier", UpgradeType::CritDamageMultiplier},
-                                             {"Speed", UpgradeType::Speed},
-                                             {"SpeedUpMachineGun", UpgradeType::SpeedUpMachineGun},
-                                             {"Nitro", UpgradeType::Nitro},
-                                             {"Flamethrower", UpgradeType::Flamethrower},
-                                             {"AdaptiveArmor", UpgradeType::AdaptiveArmor},
-                                             {"Energy", UpgradeType::Energy},
-                                             {"RocketLauncher", UpgradeType::RocketLauncher},
-                                             {"Acceleration", UpgradeType::Acceleration}});
-    engine::RegisterEnum<game::StatType>("StatType",
-                                         {{"Health", StatType::Health},
-                                          {"Armor", StatType::Armor},
-                                          {"Attack", StatType::Attack},
-                                          {"AttackSpeed", StatType::AttackSpeed},
-                                          {"AttackRange", StatType::AttackRange},
-                                          {"DetectRange", StatType::DetectRange},
-                                          {"CritChance", StatType::CritChance},
-                                          {"CritDamageMultiplier", StatType::CritDamageMultiplier},
-                                          {"Speed", StatType::Speed},
-                                          {"Energy", StatType::Energy},
-                                          {"Acceleration", StatType::Acceleration}});
-    engine::RegisterEnum<game::StatModifierType>(
-        "StatModifierType", {{"Flat", StatModifierType::Flat},
-                             {"PercentMultiplication", StatModifierType::PercentMultiplication},
-                             {"PercentAddition", StatModifierType::PercentAddition},
-                             {"JustValues", StatModifierType::JustValues}});
-    engine::RegisterAsset<UpgradeData>("UpgradeData")
-        .Field("UpgradeType", &UpgradeData::UpgradeType)
-        .Field("IsHaveStat", &UpgradeData::IsHaveStat)
-        .Field("IsStatIsPercent", &UpgradeData::IsStatIsPercent)
-        .Field("IsSkill", &UpgradeData::IsSkill)
-        .Field("IsUpgradeSkillWorkingTime", &UpgradeData::IsUpgradeSkillWorkingTime)
-        .Field("IsBaseStat", &UpgradeData::IsBaseStat)
-        .Field("IsNotUpgraded", &UpgradeData::IsNotUpgraded)
-        .Field("IsOpenByMission", &UpgradeData::IsOpenByMission)
-        .Field("OpenMissionNum", &UpgradeData::OpenMissionNum)
-        .Field("StatType", &UpgradeData::StatType)
-        .Field("StatModifierType", &UpgradeData::StatModifierType)
-        .Field("UpgradeName", &UpgradeData::UpgradeName)
-        .Field("UpgradeDescription", &UpgradeData::UpgradeDescription)
-        .Field("UpgradeSprite", &UpgradeData::UpgradeSprite)
-        .Field("MaxLevel", &UpgradeData::MaxLevel)
-        .Field("Price", &UpgradeData::Price)
-        .Field("StatModifierValue", &UpgradeData::StatModifierValue)
-        .Field("SkillUseEnergy", &UpgradeData::SkillUseEnergy)
-        .Field("SkillWorkTime", &UpgradeData::SkillWorkTime);
-    return true;
-}();
-
-}  // namespace
 
 void UpgradeData::InjectData(game::SharedData& hub) {
     BaseDataSO::InjectData(hub);
@@ -119,6 +58,64 @@ float UpgradeData::GetSkillWorkTimeByNextLevel() const {
 
 float UpgradeData::GetSkillWorkTimeByLevel(int level) const {
     return SkillWorkTime.GetValueByLevel(level);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterUpgradeDataTypes() {
+    engine::RegisterEnum<game::UpgradeType>("UpgradeType",
+                                            {{"Health", UpgradeType::Health},
+                                             {"Armor", UpgradeType::Armor},
+                                             {"Attack", UpgradeType::Attack},
+                                             {"AttackSpeed", UpgradeType::AttackSpeed},
+                                             {"AttackRange", UpgradeType::AttackRange},
+                                             {"DetectRange", UpgradeType::DetectRange},
+                                             {"CritChance", UpgradeType::CritChance},
+                                             {"CritDamageMultiplier", UpgradeType::CritDamageMultiplier},
+                                             {"Speed", UpgradeType::Speed},
+                                             {"SpeedUpMachineGun", UpgradeType::SpeedUpMachineGun},
+                                             {"Nitro", UpgradeType::Nitro},
+                                             {"Flamethrower", UpgradeType::Flamethrower},
+                                             {"AdaptiveArmor", UpgradeType::AdaptiveArmor},
+                                             {"Energy", UpgradeType::Energy},
+                                             {"RocketLauncher", UpgradeType::RocketLauncher},
+                                             {"Acceleration", UpgradeType::Acceleration}});
+    engine::RegisterEnum<game::StatType>("StatType",
+                                         {{"Health", StatType::Health},
+                                          {"Armor", StatType::Armor},
+                                          {"Attack", StatType::Attack},
+                                          {"AttackSpeed", StatType::AttackSpeed},
+                                          {"AttackRange", StatType::AttackRange},
+                                          {"DetectRange", StatType::DetectRange},
+                                          {"CritChance", StatType::CritChance},
+                                          {"CritDamageMultiplier", StatType::CritDamageMultiplier},
+                                          {"Speed", StatType::Speed},
+                                          {"Energy", StatType::Energy},
+                                          {"Acceleration", StatType::Acceleration}});
+    engine::RegisterEnum<game::StatModifierType>(
+        "StatModifierType", {{"Flat", StatModifierType::Flat},
+                             {"PercentMultiplication", StatModifierType::PercentMultiplication},
+                             {"PercentAddition", StatModifierType::PercentAddition},
+                             {"JustValues", StatModifierType::JustValues}});
+    engine::RegisterAsset<UpgradeData>("UpgradeData")
+        .Field("UpgradeType", &UpgradeData::UpgradeType)
+        .Field("IsHaveStat", &UpgradeData::IsHaveStat)
+        .Field("IsStatIsPercent", &UpgradeData::IsStatIsPercent)
+        .Field("IsSkill", &UpgradeData::IsSkill)
+        .Field("IsUpgradeSkillWorkingTime", &UpgradeData::IsUpgradeSkillWorkingTime)
+        .Field("IsBaseStat", &UpgradeData::IsBaseStat)
+        .Field("IsNotUpgraded", &UpgradeData::IsNotUpgraded)
+        .Field("IsOpenByMission", &UpgradeData::IsOpenByMission)
+        .Field("OpenMissionNum", &UpgradeData::OpenMissionNum)
+        .Field("StatType", &UpgradeData::StatType)
+        .Field("StatModifierType", &UpgradeData::StatModifierType)
+        .Field("UpgradeName", &UpgradeData::UpgradeName)
+        .Field("UpgradeDescription", &UpgradeData::UpgradeDescription)
+        .Field("UpgradeSprite", &UpgradeData::UpgradeSprite)
+        .Field("MaxLevel", &UpgradeData::MaxLevel)
+        .Field("Price", &UpgradeData::Price)
+        .Field("StatModifierValue", &UpgradeData::StatModifierValue)
+        .Field("SkillUseEnergy", &UpgradeData::SkillUseEnergy)
+        .Field("SkillWorkTime", &UpgradeData::SkillWorkTime);
 }
 
 }  // namespace game

@@ -16,13 +16,6 @@ namespace {
 
 std::optional<bool> g_developmentOverride;
 
-const bool kRegistered = [] {
-    engine::RegisterEnum<AppMode>(
-        "AppMode",
-        {{"Debug", AppMode::Debug}, {"Release", AppMode::Release}, {"Creative", AppMode::Creative}});
-    return true;
-}();
-
 }  // namespace
 
 bool BuildMode::IsDevelopmentBuild() {
@@ -70,6 +63,13 @@ std::optional<AppMode> BuildMode::EnvironmentAppMode() {
 
 void BuildMode::SetDevelopmentBuildForTesting(std::optional<bool> development) {
     g_developmentOverride = development;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAppModeTypes() {
+    engine::RegisterEnum<AppMode>(
+        "AppMode",
+        {{"Debug", AppMode::Debug}, {"Release", AppMode::Release}, {"Creative", AppMode::Creative}});
 }
 
 }  // namespace game

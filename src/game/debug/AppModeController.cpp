@@ -26,20 +26,6 @@ void SetActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, boo
     }
 }
 
-const bool kRegistered = [] {
-    engine::RegisterComponent<AppModeController>("AppModeController")
-        .Field("AppMode", &AppModeController::AppMode)
-        .Field("Data", &AppModeController::Data)
-        .Field("CreativeCameraChangeValue", &AppModeController::CreativeCameraChangeValue)
-        .Field("Cameras", &AppModeController::Cameras)
-        .Field("NormalFOV", &AppModeController::NormalFOV)
-        .Field("ForRelease", &AppModeController::ForRelease)
-        .Field("ForRecording", &AppModeController::ForRecording)
-        .Field("ForRecordingImages", &AppModeController::ForRecordingImages)
-        .Field("ForDebug", &AppModeController::ForDebug);
-    return true;
-}();
-
 }  // namespace
 
 void AppModeController::Awake() {
@@ -98,6 +84,20 @@ void AppModeController::GetNormalFOV() {
             NormalFOV[i] = camera->FieldOfView;
         }
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterAppModeControllerTypes() {
+    engine::RegisterComponent<AppModeController>("AppModeController")
+        .Field("AppMode", &AppModeController::AppMode)
+        .Field("Data", &AppModeController::Data)
+        .Field("CreativeCameraChangeValue", &AppModeController::CreativeCameraChangeValue)
+        .Field("Cameras", &AppModeController::Cameras)
+        .Field("NormalFOV", &AppModeController::NormalFOV)
+        .Field("ForRelease", &AppModeController::ForRelease)
+        .Field("ForRecording", &AppModeController::ForRecording)
+        .Field("ForRecordingImages", &AppModeController::ForRecordingImages)
+        .Field("ForDebug", &AppModeController::ForDebug);
 }
 
 }  // namespace game

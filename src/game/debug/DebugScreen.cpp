@@ -6,18 +6,6 @@
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<DebugScreen>("DebugScreen")
-        .Base<BaseScreen>()
-        .Field("changeCameraButton", &DebugScreen::changeCameraButton)
-        .Field("changeControlButton", &DebugScreen::changeControlButton)
-        .Field("openConsoleButton", &DebugScreen::openConsoleButton);
-    return true;
-}();
-
-}  // namespace
 
 void DebugScreen::ManualStart() {
     if (ActionButton* button = changeCameraButton.Get()) {
@@ -43,6 +31,15 @@ void DebugScreen::OnOpenConsoleButtonClick() {
     if (auto* console = GetScene()->GetService<engine::console::DebugConsole>()) {
         console->SetOpen(true);
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterDebugScreenTypes() {
+    engine::RegisterComponent<DebugScreen>("DebugScreen")
+        .Base<BaseScreen>()
+        .Field("changeCameraButton", &DebugScreen::changeCameraButton)
+        .Field("changeControlButton", &DebugScreen::changeControlButton)
+        .Field("openConsoleButton", &DebugScreen::openConsoleButton);
 }
 
 }  // namespace game

@@ -5,14 +5,6 @@
 #include "game/ui/framework/GameUI.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<DebugScreenOpener>("DebugScreenOpener").Field("ui", &DebugScreenOpener::ui);
-    return true;
-}();
-
-}  // namespace
 
 void DebugScreenOpener::Start() {
     if (GameUI* gameUi = ui.Get()) {
@@ -20,6 +12,11 @@ void DebugScreenOpener::Start() {
             screen->SetShowState(true);
         }
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterDebugScreenOpenerTypes() {
+    engine::RegisterComponent<DebugScreenOpener>("DebugScreenOpener").Field("ui", &DebugScreenOpener::ui);
 }
 
 }  // namespace game

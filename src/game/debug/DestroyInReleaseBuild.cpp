@@ -5,19 +5,16 @@
 #include "game/debug/AppMode.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<DestroyInReleaseBuild>("DestroyInReleaseBuild");
-    return true;
-}();
-
-}  // namespace
 
 void DestroyInReleaseBuild::Awake() {
     if (!BuildMode::IsDevelopmentBuild() && !BuildMode::IsEditor()) {
         GetScene()->Destroy(GetObject());
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterDestroyInReleaseBuildTypes() {
+    engine::RegisterComponent<DestroyInReleaseBuild>("DestroyInReleaseBuild");
 }
 
 }  // namespace game

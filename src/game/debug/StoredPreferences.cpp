@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Storage.h"
+#include "engine/storage/Storage.h"
 
 namespace game {
 

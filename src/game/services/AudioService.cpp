@@ -26,7 +26,10 @@ void WarnNotFound(std::string_view name) {
 
 }  // namespace
 
-AudioService::AudioService(SharedData& data) : _audioData(*data.AudioData), _data(data) {
+AudioService::AudioService(SharedData& data)
+    : _audioData(*data.AudioData),
+      _data(data),
+      _tweens(data.GetScene()->GetService<engine::tween::TweenManager>()) {
     // 1.
     const engine::Template& empty = *data.StaticData->PrefabData.EmptyPrefab;
     engine::SceneObject& container = empty.Instantiate(*data.GetScene());
@@ -47,8 +50,8 @@ AudioService::AudioService(SharedData& data) : _audioData(*data.AudioData), _dat
 }
 
 AudioService::~AudioService() {
-    if (engine::tween::TweenManager* tweens = engine::tween::TweenManager::Current()) {
-        tweens->KillTweensOf(this);
+    if (_tweens) {
+        _tweens->KillTweensOf(this);
     }
 }
 
@@ -156,12 +159,11 @@ engine::tween::Tween AudioService::FadeEffectsLowpass(float from, float to, floa
 
 engine::tween::Tween AudioService::FadeLowpass(float from, float to, float duration,
                                                void (AudioService::*setter)(float)) {
-    engine::tween::TweenManager* tweens = engine::tween::TweenManager::Current();
-    if (!tweens) {
+    if (!_tweens) {
         (this->*setter)(to);
         return {};
     }
-    return tweens
+    return _tweens
         ->To<float>([from] { return from; }, [this, setter](float amount) { (this->*setter)(amount); }, to,
                     duration)
         .SetTarget(this);

@@ -79,6 +79,7 @@ private:
     AudioData& _audioData;
     SharedData& _data;
     engine::Ref<engine::SceneObject> _audioSourcesContainer;
+    engine::tween::TweenManager* _tweens;  // the scene's; null in a scene without one (no fades then)
     // Searched in order by Play and Stop; points into _audioData's lists.
     std::vector<Sound*> _allSounds;
     float _minCutoff = 0;

@@ -3,8 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Automation.h"
+#include "engine/host/ModuleHost.h"
 #include "engine/render/Render.h"
+#include "engine/scene/Scene.h"
 #include "game/core/EntryPoint.h"
 #include "game/core/ICoroutineRunner.h"
 
@@ -172,7 +174,7 @@ Json CameraService::Describe() const {
     return out;
 }
 
-void RegisterCameraQuery(engine::Engine& engine) {
+void RegisterCameraQuery(engine::ModuleHost& engine) {
     engine.GetAutomation().AddQuery(
         "camera",
         "get camera: the live virtual camera, its position and targets, the blend, and the game's camera "

@@ -13,7 +13,7 @@
 
 namespace engine {
 class Camera;
-class Engine;
+class ModuleHost;
 }  // namespace engine
 
 namespace game {
@@ -74,6 +74,6 @@ private:
 
 /// Registers the game's automation query "get camera" on the engine, in place of the camera module's own
 /// (which it answers with until the game has started).
-void RegisterCameraQuery(engine::Engine& engine);
+void RegisterCameraQuery(engine::ModuleHost& engine);
 
 }  // namespace game

@@ -3,12 +3,10 @@
 #include "engine/scene/Reflection.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterPoolObjectTypes() {
     engine::RegisterComponent<PoolObject>("PoolObject").Field("PrefabRef", &PoolObject::PrefabRef);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "engine/console/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
+#include "support/EngineModules.h"
 
 namespace engine::console {
 namespace {
@@ -26,14 +27,14 @@ protected:
         return answer ? *answer : Json();
     }
 
-    Engine engine;
+    testing_support::ModularEngine engine;
 };
 
 TEST_F(ConsoleModuleTest, EveryEngineHasItsOwnConsoleService) {
-    EXPECT_NE(engine.Module("console"), nullptr);
+    EXPECT_NE(engine.FindModule("console"), nullptr);
     DebugConsole* mine = &Console();
     {
-        Engine other;
+        testing_support::ModularEngine other;
         DebugConsole* theirs = other.GetScene().GetService<DebugConsole>();
         ASSERT_NE(theirs, nullptr);
         EXPECT_NE(theirs, mine);

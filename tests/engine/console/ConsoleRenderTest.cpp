@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "engine/console/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
+#include "support/EngineModules.h"
 #include "support/LogCapture.h"
 
 namespace engine::console {
@@ -72,7 +73,7 @@ protected:
     }
     Image Picture() { return session->GetRenderer().ReadFrame(); }
 
-    Engine engine;
+    testing_support::ModularEngine engine;
     DebugConsole* console = nullptr;
     std::shared_ptr<OptionsContainer> options = std::make_shared<OptionsContainer>();
     std::unique_ptr<WindowSession> session;

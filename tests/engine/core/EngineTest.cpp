@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {
@@ -225,69 +225,51 @@ TEST(EngineQueries, EntitiesAndScheduleDescribeTheWorldAndGroups) {
 namespace engine {
 namespace {
 
-// A registered module attaches to every engine made afterwards and goes after the scene's teardown, while
-// the scene's components may still reach it.
-TEST(EngineModules, RegisteredModulesAttachToNewEnginesAndOutliveTheScene) {
-    static std::vector<std::string>* events = nullptr;
+// An attached module lives until after the scene's teardown, while the scene's components may still reach it.
+TEST(EngineModules, AttachedModulesOutliveTheScene) {
     std::vector<std::string> seen;
-    events = &seen;
     struct Probe {
-        ~Probe() {
-            if (events) {
-                events->push_back("module gone");
-            }
-        }
+        explicit Probe(std::vector<std::string>& events) : Events(events) {}
+        ~Probe() { Events.push_back("module gone"); }
+        std::vector<std::string>& Events;
     };
     struct Watcher : SceneComponent {
-        void OnDestroy() override { events->push_back("component gone"); }
+        std::vector<std::string>* Events = nullptr;
+        void OnDestroy() override { Events->push_back("component gone"); }
     };
-    Engine::RegisterModule("probe", 1000, [](Engine& e) -> std::shared_ptr<void> {
-        if (events) {  // the registration stays for the engines of later tests
-            events->push_back("attached to frame " + std::to_string(e.FrameCount()));
-        }
-        return std::make_shared<Probe>();
-    });
     {
         Engine engine;
-        EXPECT_NE(engine.Module("probe"), nullptr);
-        EXPECT_EQ(engine.Module("nothing"), nullptr);
-        engine.GetScene().CreateObject("Watched").AddComponent<Watcher>();
+        engine.Attach({"probe", [&seen](ModuleHost& host) -> std::shared_ptr<void> {
+                           seen.push_back("attached, the scene has " +
+                                          std::to_string(host.GetScene().ObjectCount()) + " objects");
+                           return std::make_shared<Probe>(seen);
+                       }});
+        EXPECT_NE(engine.FindModule("probe"), nullptr);
+        EXPECT_EQ(engine.FindModule("nothing"), nullptr);
+        engine.GetScene().CreateObject("Watched").AddComponent<Watcher>().Events = &seen;
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"attached to frame 0", "component gone", "module gone"}));
-    events = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::string>{"attached, the scene has 0 objects", "component gone",
+                                              "module gone"}));
 }
 
-// Modules register from static initializers, which run in link order; engines attach them by their order
-// (equal orders by name) whatever order they registered in, and their steps run in that order.
-TEST(EngineModules, AttachInTheirOrderWhateverOrderTheyRegisteredIn) {
-    static std::vector<std::string>* events = nullptr;
+// Modules attach in the order they are listed, and within a frame step their work runs in that order.
+TEST(EngineModules, StepsRunInTheOrderTheModulesWereAttached) {
     std::vector<std::string> seen;
-    events = &seen;
-    auto add = [](std::string name, int order) {
-        Engine::RegisterModule(name, order, [name](Engine& e) -> std::shared_ptr<void> {
-            if (events) {  // the registrations stay for the engines of later tests
-                events->push_back("attach " + name);
-                e.AddStep(FrameStep::Events, name, [name] {
-                    if (events) {
-                        events->push_back("step " + name);
-                    }
-                });
-            }
-            return std::make_shared<int>(0);
-        });
+    auto module = [&seen](std::string name) {
+        return Module{name, [&seen, name](ModuleHost& host) -> std::shared_ptr<void> {
+                          seen.push_back("attach " + name);
+                          host.AddStep(FrameStep::Events, name,
+                                       [&seen, name] { seen.push_back("step " + name); });
+                          return std::make_shared<int>(0);
+                      }};
     };
-    add("order late", 900);
-    add("order tie b", 500);
-    add("order early", -5);
-    add("order tie a", 500);
-    {
-        Engine engine;
-        engine.Frame(1.0 / 60.0);
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"attach order early", "attach order tie a",
-                                              "attach order tie b", "attach order late", "step order early",
-                                              "step order tie a", "step order tie b", "step order late"}));
-    events = nullptr;
+    Engine engine;
+    engine.Attach(module("late"));
+    engine.Attach(module("early"));
+    engine.Attach(module("middle"));
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"attach late", "attach early", "attach middle", "step late",
+                                              "step early", "step middle"}));
 }
 
 TEST(EngineModules, TweensAdvanceInTheFrameWithScaledOrUnscaledTime) {

@@ -102,18 +102,14 @@ public:
     }
 };
 
-/// A scene with a physics world attached and made current; Step runs fixed steps as the engine does.
+/// A scene with a physics world attached; Step runs fixed steps as the engine does.
 class PhysicsFixture : public ::testing::Test {
 protected:
-    PhysicsFixture() {
-        world.Attach(scene);
-        PhysicsWorld::SetCurrent(&world);
-    }
+    PhysicsFixture() { world.Attach(scene); }
     ~PhysicsFixture() override {
         // As on scene unload: the world first, so tearing the scene down makes no exit calls.
         world.Clear();
         scene.Clear();
-        PhysicsWorld::SetCurrent(nullptr);
     }
 
     void Step(int count = 1) {

@@ -16,7 +16,7 @@ protected:
         }
     }
     bool Ray(uint32_t mask, RaycastHit& hit, bool triggers = false) {
-        return Physics::Raycast({0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 100.0f, mask, hit, triggers);
+        return world.Raycast({0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}, 100.0f, mask, hit, triggers);
     }
     std::vector<SceneObject*> boxes;
 };
@@ -30,8 +30,8 @@ TEST_F(Queries, RaycastReportsTheNearestHit) {
     EXPECT_NEAR(hit.Distance, 2.5f, 1e-3f);
     EXPECT_NEAR(hit.Point.x, 2.5f, 1e-3f);
     EXPECT_NEAR(hit.Normal.x, -1.0f, 1e-3f);
-    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, Physics::AllLayers, hit));
-    EXPECT_FALSE(Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
+    EXPECT_FALSE(world.Raycast({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 2.0f, Physics::AllLayers, hit));
+    EXPECT_FALSE(world.Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
 }
 
 TEST_F(Queries, LayerMaskChoosesWhatTheRayCanHit) {
@@ -68,10 +68,10 @@ TEST_F(Queries, TriggersAreIgnoredUnlessAsked) {
     EXPECT_EQ(hit.Object, boxes[0]);
     ASSERT_TRUE(Ray(Physics::AllLayers, hit, true));
     EXPECT_EQ(hit.Object, &zone);
-    EXPECT_EQ(Physics::RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers).size(),
+    EXPECT_EQ(world.RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers).size(),
               3u);
-    EXPECT_EQ(Physics::OverlapSphere({1.0f, 0.0f, 0.0f}, 0.2f, Physics::AllLayers).size(), 0u);
-    EXPECT_EQ(Physics::OverlapSphere({1.0f, 0.0f, 0.0f}, 0.2f, Physics::AllLayers, true).size(), 1u);
+    EXPECT_EQ(world.OverlapSphere({1.0f, 0.0f, 0.0f}, 0.2f, Physics::AllLayers).size(), 0u);
+    EXPECT_EQ(world.OverlapSphere({1.0f, 0.0f, 0.0f}, 0.2f, Physics::AllLayers, true).size(), 1u);
 }
 
 TEST_F(Queries, RaycastAllListsEachColliderOnceNearestFirst) {
@@ -86,21 +86,21 @@ TEST_F(Queries, RaycastAllListsEachColliderOnceNearestFirst) {
                                                {0.5f, 0.0f, 1.0f}},
                                               {0, 1, 2, 3, 4, 5});
     std::vector<RaycastHit> hits =
-        Physics::RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers);
+        world.RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers);
     ASSERT_EQ(hits.size(), 4u);
     EXPECT_EQ(hits[0].Object, boxes[0]);
     EXPECT_EQ(hits[1].Object, boxes[1]);
     EXPECT_EQ(hits[2].Object, &tent);
     EXPECT_NEAR(hits[2].Distance, 7.0f, 1e-3f);
     EXPECT_EQ(hits[3].Object, boxes[2]);
-    EXPECT_EQ(Physics::RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, 1u << 9).size(), 1u);
+    EXPECT_EQ(world.RaycastAll({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, 1u << 9).size(), 1u);
 }
 
 TEST_F(Queries, RaycastReportsTheBodyOfAMovingCollider) {
     SceneObject& ball = Ball({0.0f, 5.0f, 0.0f});
     Body(ball).UseGravity = false;
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
     EXPECT_EQ(hit.Body, &Body(ball));
     EXPECT_NEAR(hit.Distance, 4.5f, 1e-3f);
 }
@@ -111,7 +111,7 @@ TEST_F(Queries, MovedStaticColliderIsFoundAtItsNewPlaceAfterTheStep) {
     RaycastHit hit;
     ASSERT_TRUE(Ray(Physics::AllLayers, hit));
     EXPECT_EQ(hit.Object, boxes[1]);
-    ASSERT_TRUE(Physics::Raycast({3.0f, 20.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({3.0f, 20.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
     EXPECT_EQ(hit.Object, boxes[0]);
     EXPECT_NEAR(hit.Point.y, 10.5f, 1e-3f);
 }
@@ -119,16 +119,16 @@ TEST_F(Queries, MovedStaticColliderIsFoundAtItsNewPlaceAfterTheStep) {
 TEST_F(Queries, SphereCastStopsWhereTheSphereFirstTouches) {
     RaycastHit hit;
     ASSERT_TRUE(
-        Physics::SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers, hit));
+        world.SphereCast({0.0f, 0.0f, 0.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers, hit));
     EXPECT_EQ(hit.Object, boxes[0]);
     EXPECT_NEAR(hit.Distance, 2.0f, 0.02f);
     EXPECT_NEAR(hit.Point.x, 2.5f, 0.02f);
     EXPECT_NEAR(hit.Normal.x, -1.0f, 1e-2f);
     // Passing just above the boxes misses with a small sphere and touches with a big one.
     EXPECT_FALSE(
-        Physics::SphereCast({0.0f, 1.0f, 0.0f}, 0.4f, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers, hit));
+        world.SphereCast({0.0f, 1.0f, 0.0f}, 0.4f, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers, hit));
     EXPECT_TRUE(
-        Physics::SphereCast({0.0f, 1.0f, 0.0f}, 0.6f, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers, hit));
+        world.SphereCast({0.0f, 1.0f, 0.0f}, 0.6f, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers, hit));
 }
 
 TEST_F(Queries, OverlapSphereFindsEveryColliderWithinTheRadius) {
@@ -138,24 +138,16 @@ TEST_F(Queries, OverlapSphereFindsEveryColliderWithinTheRadius) {
         return v;
     };
     auto colliderOf = [](SceneObject* o) -> Collider* { return o->GetComponent<Collider>(); };
-    EXPECT_EQ(sorted(Physics::OverlapSphere({6.0f, 0.0f, 0.0f}, 3.2f, Physics::AllLayers)),
+    EXPECT_EQ(sorted(world.OverlapSphere({6.0f, 0.0f, 0.0f}, 3.2f, Physics::AllLayers)),
               sorted({colliderOf(boxes[0]), colliderOf(boxes[1]), colliderOf(boxes[2]), colliderOf(&ball)}));
-    EXPECT_EQ(sorted(Physics::OverlapSphere({6.0f, 0.0f, 0.0f}, 1.0f, Physics::AllLayers)),
+    EXPECT_EQ(sorted(world.OverlapSphere({6.0f, 0.0f, 0.0f}, 1.0f, Physics::AllLayers)),
               sorted({colliderOf(boxes[1]), colliderOf(&ball)}));
-    EXPECT_EQ(Physics::OverlapSphere({6.0f, 0.0f, 0.0f}, 1.0f, 1u << 8),
+    EXPECT_EQ(world.OverlapSphere({6.0f, 0.0f, 0.0f}, 1.0f, 1u << 8),
               (std::vector<Collider*>{colliderOf(boxes[1])}));
     // Wholly inside a box counts too.
-    EXPECT_EQ(Physics::OverlapSphere({9.0f, 0.0f, 0.0f}, 0.1f, Physics::AllLayers),
+    EXPECT_EQ(world.OverlapSphere({9.0f, 0.0f, 0.0f}, 0.1f, Physics::AllLayers),
               (std::vector<Collider*>{colliderOf(boxes[2])}));
-    EXPECT_TRUE(Physics::OverlapSphere({0.0f, 5.0f, 0.0f}, 1.0f, Physics::AllLayers).empty());
-}
-
-TEST_F(Queries, WithoutACurrentWorldNothingIsFound) {
-    PhysicsWorld::SetCurrent(nullptr);
-    RaycastHit hit;
-    EXPECT_FALSE(Ray(Physics::AllLayers, hit));
-    EXPECT_TRUE(Physics::OverlapSphere({3.0f, 0.0f, 0.0f}, 1.0f, Physics::AllLayers).empty());
-    EXPECT_TRUE(world.Raycast({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, Physics::AllLayers, hit));
+    EXPECT_TRUE(world.OverlapSphere({0.0f, 5.0f, 0.0f}, 1.0f, Physics::AllLayers).empty());
 }
 
 }  // namespace

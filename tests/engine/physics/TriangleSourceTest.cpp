@@ -60,10 +60,10 @@ TEST_F(TriangleGround, SourceAnswersRaysAndIsMergedWithOtherHitsByDistance) {
     Crate({0.0f, 2.0f, 0.0f}, glm::vec3(1.0f), "Above", false);
     Crate({5.0f, -2.0f, 0.0f}, glm::vec3(1.0f), "Below", false);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
     EXPECT_EQ(hit.Object->Name(), "Above");
     EXPECT_NEAR(hit.Distance, 2.5f, 1e-3f);
-    ASSERT_TRUE(Physics::Raycast({5.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({5.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
     EXPECT_EQ(hit.Collider, terrain);
     EXPECT_NEAR(hit.Distance, 5.0f, 1e-4f);
     EXPECT_NEAR(hit.Normal.y, 1.0f, 1e-4f);
@@ -71,32 +71,32 @@ TEST_F(TriangleGround, SourceAnswersRaysAndIsMergedWithOtherHitsByDistance) {
     EXPECT_EQ(ground.OwnRays, 2);
 
     std::vector<RaycastHit> all =
-        Physics::RaycastAll({5.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers);
+        world.RaycastAll({5.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].Collider, terrain);
     EXPECT_EQ(all[1].Object->Name(), "Below");
 
     // Through a hole the ray goes on to what lies below.
     ground.Punch(4.0f, -1.0f, 6.0f, 1.0f);
-    ASSERT_TRUE(Physics::Raycast({5.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({5.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, Physics::AllLayers, hit));
     EXPECT_EQ(hit.Object->Name(), "Below");
 
     // The source's layer decides whether it is asked at all.
     terrain->GetObject().SetLayer(9);
     const int asked = ground.OwnRays;
-    ASSERT_TRUE(Physics::Raycast({0.0f, 5.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, ~(1u << 9), hit) == false);
+    ASSERT_TRUE(world.Raycast({0.0f, 5.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, ~(1u << 9), hit) == false);
     EXPECT_EQ(ground.OwnRays, asked);
 }
 
 TEST_F(TriangleGround, DefaultRayWalksTheSourcesTriangles) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({1.1f, 3.0f, -2.3f}, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({1.1f, 3.0f, -2.3f}, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
     EXPECT_NEAR(hit.Distance, 3.0f, 1e-4f);
     EXPECT_NEAR(hit.Normal.y, 1.0f, 1e-4f);
-    EXPECT_FALSE(Physics::Raycast({1.1f, 3.0f, -2.3f}, {0.0f, -1.0f, 0.0f}, 2.0f, Physics::AllLayers, hit));
+    EXPECT_FALSE(world.Raycast({1.1f, 3.0f, -2.3f}, {0.0f, -1.0f, 0.0f}, 2.0f, Physics::AllLayers, hit));
     // A slanted ray hits where it crosses the plane.
     const glm::vec3 dir = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
-    ASSERT_TRUE(Physics::Raycast({0.0f, 2.0f, 0.0f}, dir, 10.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({0.0f, 2.0f, 0.0f}, dir, 10.0f, Physics::AllLayers, hit));
     EXPECT_NEAR(hit.Point.x, 2.0f, 1e-4f);
 }
 
@@ -110,19 +110,19 @@ TEST_F(TriangleGround, PlacedAndScaledSourceFollowsItsObject) {
     // The ground now reaches 20 units out and lies at height 1.
     EXPECT_NEAR(Height(ball), 1.5f, 0.02f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({-15.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
+    ASSERT_TRUE(world.Raycast({-15.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
     EXPECT_NEAR(hit.Point.y, 1.0f, 1e-4f);
 }
 
 TEST_F(TriangleGround, SphereCastAndOverlapSeeTheTriangles) {
     RaycastHit hit;
     ASSERT_TRUE(
-        Physics::SphereCast({2.0f, 3.0f, 2.0f}, 0.5f, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
+        world.SphereCast({2.0f, 3.0f, 2.0f}, 0.5f, {0.0f, -1.0f, 0.0f}, 10.0f, Physics::AllLayers, hit));
     EXPECT_EQ(hit.Collider, terrain);
     EXPECT_NEAR(hit.Distance, 2.5f, 0.02f);
-    EXPECT_EQ(Physics::OverlapSphere({2.0f, 0.2f, 2.0f}, 0.5f, Physics::AllLayers),
+    EXPECT_EQ(world.OverlapSphere({2.0f, 0.2f, 2.0f}, 0.5f, Physics::AllLayers),
               (std::vector<Collider*>{terrain}));
-    EXPECT_TRUE(Physics::OverlapSphere({2.0f, 0.8f, 2.0f}, 0.5f, Physics::AllLayers).empty());
+    EXPECT_TRUE(world.OverlapSphere({2.0f, 0.8f, 2.0f}, 0.5f, Physics::AllLayers).empty());
 }
 
 TEST_F(TriangleGround, BoxSlidesOverManyTrianglesAsOverOneBox) {

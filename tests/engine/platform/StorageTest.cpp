@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/platform/Storage.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 namespace {

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineModules.h"
 #include "support/ShippedContent.h"
 
 namespace engine {
@@ -415,7 +416,7 @@ TEST_F(ParticleTest, ColourAndSizeFollowTheParticlesAge) {
 }
 
 TEST(ParticleEngineTest, AdvancesWithScaledTimeInTheEngineFrame) {
-    Engine engine;
+    testing_support::ModularEngine engine;
     ParticleSystem& system = engine.GetScene().CreateObject("Sparks").AddComponent<ParticleSystem>();
     system.Looping = true;
     system.RateOverTime = 60;

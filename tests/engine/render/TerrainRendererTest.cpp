@@ -3,9 +3,10 @@
 #include <set>
 
 #include "OffscreenRenderer.h"
-#include "engine/core/Engine.h"
 #include "engine/render/TerrainRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/terrain/Terrain.h"
+#include "support/EngineModules.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ using terrain::TerrainKitRuntime;
 // An engine with a terrain kit and an 8 × 8 m patch of ground 2 m deep in chunks of 8 voxels, drawn by a
 // terrain renderer on the same object.
 struct TerrainScene {
-    Engine engine;
+    testing_support::ModularEngine engine;
     TerrainKitRuntime* kit = nullptr;
     Terrain* ground = nullptr;
     TerrainRenderer* drawer = nullptr;
@@ -203,7 +204,7 @@ TEST_F(TerrainDrawTest, FadedGroundShowsWhatLiesBehind) {
     };
     int opaque = awayFromClear();
     ASSERT_GT(opaque, 0);
-    anim::IColorTarget& target = *s.drawer;
+    IColorTarget& target = *s.drawer;
     target.SetAnimatedColor({1, 1, 1, 0.3f});
     int faded = awayFromClear();
     EXPECT_GT(renderer->Stats().TerrainChunks, 0);

@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
+#include "support/EngineModules.h"
 
 namespace engine {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(WindowEventsTest, KeysAndMouseReachTheInputAndLifecycleReachesTheEngine) 
 }
 
 TEST(WindowedLoop, RunsFramesRendersAndTearsDownInOrder) {
-    Engine engine;
+    testing_support::ModularEngine engine;
     Scene& scene = engine.GetScene();
     SceneObject& camera = scene.CreateObject("Camera");
     camera.AddComponent<Camera>().ClearColor = Color::FromHex(0x336699);
@@ -151,7 +152,7 @@ TEST(WindowedLoop, RunsFramesRendersAndTearsDownInOrder) {
 }
 
 TEST(WindowedLoop, ScriptedFramesRenderThroughAnOpenSession) {
-    Engine engine;
+    testing_support::ModularEngine engine;
     engine.GetScene().CreateObject("Camera").AddComponent<Camera>().ClearColor = Color::FromHex(0x80C040);
     WindowOptions options;
     options.Offscreen = true;

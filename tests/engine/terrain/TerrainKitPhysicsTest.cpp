@@ -58,7 +58,7 @@ TEST_F(TerrainKitPhysics, RaysSeeAnImmediateCarveAtOnceAndABufferedOneOnlyOnceAp
     ASSERT_TRUE(kit->ModifyImmediate(&far, Stroke({104, -1, 54}, 1.0f)));
     EXPECT_NEAR(ProbeHeight(104, 54), -2.0f, 0.05f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({102, 0, 54}, {1, -0.5f, 0}, 10, kGroundMask, hit));
+    ASSERT_TRUE(engine.Physics().Raycast({102, 0, 54}, {1, -0.5f, 0}, 10, kGroundMask, hit));
     EXPECT_EQ(hit.Object, &far.GetObject());
     EXPECT_EQ(hit.Collider, far.GroundCollider());
     EXPECT_NEAR(hit.Point.y, 0 - 0.5f * (hit.Point.x - 102), 1e-3f);
@@ -98,7 +98,7 @@ TEST_F(TerrainKitPhysics, LayerMasksIncludeOrExcludeTheGround) {
     };
     for (const Case& c : cases) {
         RaycastHit hit;
-        const bool found = Physics::Raycast({4, 5, 4}, {0, -1, 0}, 10, c.Mask, hit);
+        const bool found = engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, c.Mask, hit);
         if (c.Expected[0] == 0) {
             EXPECT_FALSE(found) << c.Name;
             continue;
@@ -111,9 +111,9 @@ TEST_F(TerrainKitPhysics, LayerMasksIncludeOrExcludeTheGround) {
     // Dug out, the probes go on to the item.
     ASSERT_TRUE(kit->ModifyImmediate(terrain, Stroke({4, 2.1f, 4}, 1.0f)));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({4, 5, 4}, {0, -1, 0}, 10, kGroundMask | kItemsMask, hit));
+    ASSERT_TRUE(engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, kGroundMask | kItemsMask, hit));
     EXPECT_EQ(hit.Object, &item);
-    ASSERT_TRUE(Physics::Raycast({4, 5, 4}, {0, -1, 0}, 10, kUndergroundMask, hit));
+    ASSERT_TRUE(engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, kUndergroundMask, hit));
     EXPECT_LT(hit.Point.y, 1.4f);  // the bowl's bottom; the item is not on this layer
 }
 

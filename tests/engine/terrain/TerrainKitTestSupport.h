@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "TerrainTestSupport.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/Storage.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/Storage.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainRaycastCollider.h"
+#include "support/EngineModules.h"
 
 namespace engine::terrain::test {
 
@@ -71,9 +72,9 @@ protected:
     }
 
     /// Ground height under (x, z) from a physics probe straight down; -1 when nothing is hit.
-    static float ProbeHeight(float x, float z, uint32_t mask = kGroundMask) {
+    float ProbeHeight(float x, float z, uint32_t mask = kGroundMask) {
         RaycastHit hit;
-        if (!Physics::Raycast({x, 10.0f, z}, {0.0f, -1.0f, 0.0f}, 20.0f, mask, hit)) {
+        if (!engine.Physics().Raycast({x, 10.0f, z}, {0.0f, -1.0f, 0.0f}, 20.0f, mask, hit)) {
             return -1.0f;
         }
         return hit.Point.y;
@@ -95,7 +96,7 @@ protected:
         return engine.LogMemory().Read(UINT64_MAX, lines);
     }
 
-    Engine engine;
+    testing_support::ModularEngine engine;
     std::string dataFolder, previousDataFolder;
     TerrainKitRuntime* kit = nullptr;
     Terrain* terrain = nullptr;

@@ -28,14 +28,8 @@ public:
         ~Guard() { Driver.Mark(Name + " destroyed"); }
     };
 
-    void SetUp() override {
-        Log::AddSink(_log);
-        RoutineScheduler::SetCurrent(&Scheduler);
-    }
-    void TearDown() override {
-        RoutineScheduler::SetCurrent(nullptr);
-        Log::RemoveSink(_log.get());
-    }
+    void SetUp() override { Log::AddSink(_log); }
+    void TearDown() override { Log::RemoveSink(_log.get()); }
 
     // Runs `action` in the per-frame step (3) of frame `frame`.
     void AtStep3(uint64_t frame, std::function<void()> action) {

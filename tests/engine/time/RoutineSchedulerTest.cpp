@@ -44,11 +44,11 @@ Routine WhileBeforeFrameFour(FrameDriver& d) {
     d.Mark("resumed");
 }
 Routine AfterDelay(FrameDriver& d) {
-    co_await Delay(0.05f);
+    co_await Delay(d.Scheduler, 0.05f);
     d.Mark("resumed");
 }
 Routine AfterYield(FrameDriver& d) {
-    co_await Yield();
+    co_await Yield(d.Scheduler);
     d.Mark("resumed");
 }
 
@@ -351,21 +351,19 @@ TEST_F(RoutineScheduling, SchedulerWithoutAClockLearnsItAtTheFirstResume) {
     EXPECT_EQ(Events, (std::vector<std::string>{"resumed@2:4", "seconds@4:4"}));
 }
 
-Task<> WaitsLong(FrameDriver& d) {
+Task<> WaitsLong(FrameDriver& d, RoutineScheduler& scheduler) {
     FrameDriver::Guard guard{d, "task"};
-    co_await Delay(10);
+    co_await Delay(scheduler, 10);
 }
 
 TEST_F(RoutineScheduling, DestroyingTheSchedulerStopsRoutinesAndCancelsWaitingTasks) {
     Task<> task;
     {
         RoutineScheduler local(&Time);
-        RoutineScheduler::SetCurrent(&local);
         local.Start(Guarded(*this, "routine"));
-        task = WaitsLong(*this);
+        task = WaitsLong(*this, local);
         EXPECT_FALSE(task.IsCompleted());
     }
-    EXPECT_EQ(RoutineScheduler::Current(), nullptr);
     EXPECT_EQ(Events, (std::vector<std::string>{"routine destroyed@0:0", "task destroyed@0:0"}));
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_TRUE(Errors().empty());

@@ -8,25 +8,25 @@ namespace {
 
 using Tasks = FrameDriver;
 
-Task<int> Add(int a, int b) {
-    co_await Yield();
+Task<int> Add(RoutineScheduler& s, int a, int b) {
+    co_await Yield(s);
     co_return a + b;
 }
 Task<int> Sum(FrameDriver& d) {
-    int first = co_await Add(1, 2);
+    int first = co_await Add(d.Scheduler, 1, 2);
     d.Mark("first");
-    int second = co_await Add(3, 4);
+    int second = co_await Add(d.Scheduler, 3, 4);
     co_return first + second;
 }
 Task<std::string> Immediate() {
     co_return "now";
 }
-Task<std::unique_ptr<int>> MakeBox() {
-    co_await Yield();
+Task<std::unique_ptr<int>> MakeBox(RoutineScheduler& s) {
+    co_await Yield(s);
     co_return std::make_unique<int>(7);
 }
-Task<int> Unbox() {
-    std::unique_ptr<int> box = co_await MakeBox();
+Task<int> Unbox(RoutineScheduler& s) {
+    std::unique_ptr<int> box = co_await MakeBox(s);
     co_return *box;
 }
 
@@ -36,7 +36,7 @@ TEST_F(Tasks, ResultsPassThroughAwaits) {
     EXPECT_EQ(now.Result(), "now");
 
     Task<int> sum = Sum(*this);
-    Task<int> unboxed = Unbox();
+    Task<int> unboxed = Unbox(Scheduler);
     RunFrame();
     EXPECT_FALSE(sum.IsCompleted());
     EXPECT_THROW(sum.Result(), std::logic_error);
@@ -49,26 +49,26 @@ TEST_F(Tasks, ResultsPassThroughAwaits) {
     EXPECT_EQ(Events, (std::vector<std::string>{"first@1:4"}));
 }
 
-Task<int> Fails() {
-    co_await Yield();
+Task<int> Fails(RoutineScheduler& s) {
+    co_await Yield(s);
     throw std::runtime_error("boom");
 }
-Task<std::string> Recovers() {
+Task<std::string> Recovers(RoutineScheduler& s) {
     try {
-        co_await Fails();
+        co_await Fails(s);
     } catch (const std::runtime_error& e) {
         co_return std::string("caught ") + e.what();
     }
     co_return "no error";
 }
-Task<int> PassesOn() {
-    int value = co_await Fails();
+Task<int> PassesOn(RoutineScheduler& s) {
+    int value = co_await Fails(s);
     co_return value + 1;
 }
 
 TEST_F(Tasks, ExceptionsReachTheAwaiter) {
-    Task<std::string> recovered = Recovers();
-    Task<int> passed = PassesOn();
+    Task<std::string> recovered = Recovers(Scheduler);
+    Task<int> passed = PassesOn(Scheduler);
     RunFrame();
     EXPECT_EQ(recovered.Result(), "caught boom");
     EXPECT_TRUE(passed.IsFaulted());
@@ -79,9 +79,9 @@ TEST_F(Tasks, ExceptionsReachTheAwaiter) {
 }
 
 TEST_F(Tasks, FaultsNobodyObservedAreLogged) {
-    Fails().Forget();
-    Task<int> dropped = Fails();
-    Task<int> read = Fails();
+    Fails(Scheduler).Forget();
+    Task<int> dropped = Fails(Scheduler);
+    Task<int> read = Fails(Scheduler);
     RunFrame();
     EXPECT_EQ(Errors(), (std::vector<std::string>{"Exception in task: boom"}));
     EXPECT_THROW(read.Result(), std::runtime_error);
@@ -91,7 +91,7 @@ TEST_F(Tasks, FaultsNobodyObservedAreLogged) {
 }
 
 Task<> MarksAfterDelay(FrameDriver& d, float seconds, bool unscaled) {
-    co_await Delay(seconds, {}, unscaled);
+    co_await Delay(d.Scheduler, seconds, {}, unscaled);
     d.Mark("done");
 }
 
@@ -128,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Delays, TaskDelays,
 Task<> WaitsForCancel(FrameDriver& d, std::string name, CancellationToken token, bool onCondition) {
     FrameDriver::Guard guard{d, name + " inner"};
     if (onCondition) {
-        co_await WaitUntil([] { return false; }, token);
+        co_await WaitUntil(
+            d.Scheduler, [] { return false; }, token);
     } else {
-        co_await Delay(10, token);
+        co_await Delay(d.Scheduler, 10, token);
     }
     d.Mark(name + " inner after wait");
 }
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, TaskCancellation, ::testing::Values(false, true)
                          [](const auto& info) { return info.param ? "WaitUntil" : "Delay"; });
 
 Routine AwaitsTasks(FrameDriver& d, CancellationToken token) {
-    int value = co_await Add(2, 3);
+    int value = co_await Add(d.Scheduler, 2, 3);
     d.Mark("got " + std::to_string(value));
     co_await WaitsForCancel(d, "task", token, false);
     d.Mark("routine after cancel");
@@ -188,7 +189,7 @@ TEST_F(Tasks, RoutineAwaitingATaskGetsItsResultAndEndsQuietlyOnCancel) {
 }
 
 Task<> MarksLater(FrameDriver& d, std::string name) {
-    co_await Delay(0.05f);
+    co_await Delay(d.Scheduler, 0.05f);
     d.Mark(name);
 }
 
@@ -204,7 +205,7 @@ Routine AwaitsMarksLater(FrameDriver& d) {
     d.Mark("routine resumed");
 }
 Task<> StopsRoutineThenEnds(FrameDriver& d, RoutineHandle& routine) {
-    co_await Yield();
+    co_await Yield(d.Scheduler);
     d.Scheduler.Stop(routine);
     d.Mark("task done");
 }
@@ -232,15 +233,20 @@ TEST_F(Tasks, StoppingARoutineLeavesTheTaskItAwaitsRunning) {
 TEST_F(Tasks, TaskOutlivesTheSchedulerOfTheRoutineAwaitingIt) {
     {
         RoutineScheduler routines(&Time);
-        routines.Start(AwaitsMarksLater(*this));  // the task's delay waits on the current scheduler
+        routines.Start(AwaitsMarksLater(*this));  // the task's delay waits on the fixture's scheduler
     }
     RunFrames(3);
     EXPECT_EQ(Events, (std::vector<std::string>{"task@3:4"}));
 }
 
-TEST_F(Tasks, WaitingWithoutACurrentSchedulerFaults) {
-    RoutineScheduler::SetCurrent(nullptr);
-    Task<int> task = Add(1, 2);
+Task<int> WaitsANextFrame() {
+    co_await NextFrame{};
+    co_return 1;
+}
+
+TEST_F(Tasks, AWaitThatNamesNoSchedulerFaults) {
+    // A task has no scheduler of its own, so a routine's wait inside it has none to go to.
+    Task<int> task = WaitsANextFrame();
     EXPECT_TRUE(task.IsFaulted());
     EXPECT_THROW(task.Result(), std::logic_error);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 
 namespace engine::tween {
@@ -391,13 +392,12 @@ TEST_F(TweenTest, StaleHandlesDoNothingEvenAfterTheirSlotIsReused) {
     EXPECT_EQ(none.Elapsed(), 0);
 }
 
-TEST_F(TweenTest, ManagerPublishesTheCurrentOneUntilItGoes) {
-    {
-        TweenManager engineTweens;
-        TweenManager::SetCurrent(&engineTweens);
-        EXPECT_EQ(TweenManager::Current(), &engineTweens);
-    }
-    EXPECT_EQ(TweenManager::Current(), nullptr);
+TEST_F(TweenTest, ObjectsFindTheTweenManagerOfTheirScene) {
+    Scene served;
+    served.SetService<TweenManager>(&tweens);
+    Scene bare;
+    EXPECT_EQ(SceneTweens(served.CreateObject("Served")), &tweens);
+    EXPECT_EQ(SceneTweens(bare.CreateObject("Bare")), nullptr);
 }
 
 // ---- Callbacks that change tweens during Update -----------------------------------------------------------

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
+#include "support/EngineModules.h"
 
 namespace engine::ui {
 namespace {
@@ -29,14 +30,14 @@ protected:
     }
     Json Run(const std::string& line) { return *engine.GetAutomation().Execute(line); }
 
-    Engine engine;
+    testing_support::ModularEngine engine;
     Button* play = nullptr;
     Button* cover = nullptr;
     int clicks = 0;
 };
 
 TEST_F(UiModuleTest, ModuleServesTheScene) {
-    ASSERT_NE(engine.Module("ui"), nullptr);
+    ASSERT_NE(engine.FindModule("ui"), nullptr);
     UiSystem* ui = UiSystem::Of(engine.GetScene());
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(engine.GetScene().GetService<SpriteLibrary>(), &ui->Sprites());

@@ -4,13 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
+#include "support/EngineModules.h"
 
 namespace engine::ui {
 namespace {
@@ -120,7 +121,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        game = std::make_unique<Engine>();
+        game = std::make_unique<testing_support::ModularEngine>();
         game->GetScene().SetService<Renderer>(renderer.get());
         game->Frame(1.0 / 60.0);
     }

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/core/ContactEvents.h"
 #include "game/core/MonoEntity.h"
 #include "game/core/MonoProviders.h"
+#include "support/GameModules.h"
 
 namespace game {
 namespace {
@@ -37,7 +38,7 @@ protected:
             engine.Frame(1.0 / 60.0);
         }
     }
-    engine::Engine engine;
+    game::testing_support::GameEngine engine;
     engine::ecs::World world;
 };
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <numeric>
 
-#include "engine/platform/Storage.h"
+#include "engine/storage/Storage.h"
 #include "game/core/FloatExtensions.h"
 #include "game/core/Utility.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Storage.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Storage.h"
 #include "game/data/BalanceData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "DataTestContent.h"
-#include "engine/platform/Storage.h"
+#include "engine/storage/Storage.h"
 
 namespace game {
 namespace {

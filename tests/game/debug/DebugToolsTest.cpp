@@ -7,7 +7,7 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/console/Console.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/core/Providers.h"
 #include "game/data/SharedData.h"
@@ -20,6 +20,7 @@
 #include "game/debug/DestroyInReleaseBuild.h"
 #include "game/ui/framework/ActionButton.h"
 #include "game/ui/framework/GameUI.h"
+#include "support/GameModules.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,7 @@ public:
 // ---- DebugService and the console ----
 
 TEST(DebugServiceConsole, OptionsJoinTheConsoleUnderDefaultAndLeaveAllAtOnce) {
-    engine::Engine engine;
+    game::testing_support::GameEngine engine;
     auto* console = engine.GetScene().GetService<engine::console::DebugConsole>();
     ASSERT_NE(console, nullptr);
     const size_t others = console->Options().size();
@@ -91,7 +92,7 @@ protected:
         return camera;
     }
 
-    engine::Engine _engine;
+    game::testing_support::GameEngine _engine;
     StaticData _static;
 };
 
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, AppModeControllerModes,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AppModeController, GetNormalFovCopiesEveryCamerasView) {
-    engine::Engine engine;
+    game::testing_support::GameEngine engine;
     auto& a = engine.GetScene().CreateObject("A").AddComponent<engine::camera::VirtualCamera>();
     auto& b = engine.GetScene().CreateObject("B").AddComponent<engine::camera::VirtualCamera>();
     a.FieldOfView = 55;
@@ -171,7 +172,7 @@ TEST_P(AppModeChoice, FollowsTheBuildTheSceneAndTheEnvironment) {
     if (c.Environment) {
         setenv("SPADEWORK_APP_MODE", c.Environment, 1);
     }
-    engine::Engine engine;
+    game::testing_support::GameEngine engine;
     engine::SceneObject& debugOnly = engine.GetScene().CreateObject("DebugOnly");
     engine::SceneObject& recordingOnly = engine.GetScene().CreateObject("RecordingOnly");
     engine::SceneObject& holder = engine.GetScene().CreateObject("AppMode");
@@ -205,7 +206,7 @@ TEST_P(DestroyInRelease, RemovesItsObjectOnlyOutsideDevelopmentBuilds) {
     BuildKindGuard guard;
     const bool development = GetParam();
     BuildMode::SetDevelopmentBuildForTesting(development);
-    engine::Engine engine;
+    game::testing_support::GameEngine engine;
     engine::SceneObject& tool = engine.GetScene().CreateObject("MeasuringTool");
     engine::SceneObject& child = engine.GetScene().CreateObject("Ruler", &tool);
     engine::Ref<engine::SceneObject> toolRef(&tool);
@@ -269,7 +270,7 @@ protected:
         return found;
     }
 
-    engine::Engine _engine;
+    game::testing_support::GameEngine _engine;
     engine::ecs::World _world;
     engine::ecs::Systems _systems{_world, "UserInterfaceSystems"};
     DebugScreenSystem* _system = nullptr;

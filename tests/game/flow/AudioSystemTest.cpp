@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/ecs/Ecs.h"
-#include "engine/platform/Storage.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/Storage.h"
 #include "engine/time/Clock.h"
 #include "game/GameBoot.h"
 #include "game/core/Timer.h"

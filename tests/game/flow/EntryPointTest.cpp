@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Storage.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/Storage.h"
 #include "game/GameBoot.h"
 #include "game/core/EntryPoint.h"
 #include "game/data/PlayerData.h"

@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Storage.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/Storage.h"
 #include "game/GameBoot.h"
 #include "game/core/EntryPoint.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
+#include "support/GameModules.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ protected:
     }
     void Boot() {
         engine.reset();
-        engine = std::make_unique<engine::Engine>();
+        engine = std::make_unique<game::testing_support::GameEngine>();
         engine->LoadContent();
         StartGame(*engine);
     }

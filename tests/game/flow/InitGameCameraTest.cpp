@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/core/Engine.h"
-#include "engine/platform/Storage.h"
 #include "engine/render/Render.h"
+#include "engine/runtime/Engine.h"
+#include "engine/storage/Storage.h"
 #include "game/GameBoot.h"
 #include "game/core/EntryPoint.h"
 #include "game/data/SceneData.h"
@@ -16,6 +16,7 @@
 #include "game/data/ShovelData.h"
 #include "game/data/StaticData.h"
 #include "game/services/CameraService.h"
+#include "support/GameModules.h"
 
 namespace game {
 namespace {
@@ -39,7 +40,7 @@ protected:
         folder = (fs::temp_directory_path() / "spadework-init-camera").string();
         fs::remove_all(folder);
         engine::Storage::SetDataFolder(folder);
-        engine = std::make_unique<engine::Engine>();
+        engine = std::make_unique<game::testing_support::GameEngine>();
         engine->LoadContent();
         StartGame(*engine);
     }

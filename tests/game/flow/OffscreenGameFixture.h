@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Image.h"
 #include "engine/platform/WindowedLoop.h"
-#include "engine/render/Image.h"
 #include "game/flow/GameBootFixture.h"
 #include "game/ui/framework/GameUI.h"
 

@@ -49,8 +49,7 @@ class AudioServiceTest : public ::testing::Test {
 protected:
     AudioServiceTest() {
         engine::Log::AddSink(log);
-        previousTweens = TweenManager::Current();
-        TweenManager::SetCurrent(&tweens);
+        scene.SetService<TweenManager>(&tweens);
         audio.Start(true);
         scene.SetService<engine::AudioEngine>(&audio);
 
@@ -81,7 +80,6 @@ protected:
     }
     ~AudioServiceTest() override {
         service.reset();
-        TweenManager::SetCurrent(previousTweens);
         engine::Log::RemoveSink(log.get());
     }
 
@@ -120,7 +118,6 @@ protected:
 
     std::shared_ptr<engine::MemoryLogSink> log = std::make_shared<engine::MemoryLogSink>();
     TweenManager tweens;
-    TweenManager* previousTweens = nullptr;
     engine::AudioEngine audio;  // outlives the scene, whose sources stop through it
     engine::Assets assets;
     engine::AudioClip clip;

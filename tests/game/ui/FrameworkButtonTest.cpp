@@ -167,7 +167,7 @@ TEST_F(MovablePanels, ANewMoveRewindsTheOneStillRunning) {
     // The rewind puts the panel back where the running move began, then the new move starts from there.
     panel.MoveToStart();
     EXPECT_FLOAT_EQ(PanelY(), 100);
-    EXPECT_EQ(engine::tween::TweenManager::Current()->ActiveCount(), 1u) << "the superseded move is dropped";
+    EXPECT_EQ(engine->Tweens().ActiveCount(), 1u) << "the superseded move is dropped";
     Frames(18);
     EXPECT_FLOAT_EQ(PanelY(), 100);
 }

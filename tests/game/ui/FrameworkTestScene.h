@@ -8,10 +8,11 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/ui/framework/ActionButton.h"
 #include "game/ui/framework/BaseScreen.h"
+#include "support/GameModules.h"
 #include "support/ShippedContent.h"
 
 namespace game::testing {
@@ -32,7 +33,7 @@ public:
 class FrameworkScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine = std::make_unique<engine::Engine>();
+        engine = std::make_unique<game::testing_support::GameEngine>();
         engine->GetAssets().LoadDocuments({engine::testing_support::ShippedDocument("anim/ui_element"),
                                            engine::testing_support::ShippedDocument("anim/ui_button")});
     }

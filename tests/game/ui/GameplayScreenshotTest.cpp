@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "engine/ui/Ui.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StaticData.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Ui.h"
 #include "game/data/BoosterData.h"
 #include "game/data/ItemData.h"
@@ -17,6 +17,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/SharedData.h"
 #include "game/ui/framework/BaseScreen.h"
+#include "support/GameModules.h"
 #include "support/ShippedContent.h"
 
 namespace game::testing {
@@ -89,7 +90,7 @@ protected:
     ItemAmount Need(int item, int amount) { return {{items[item]->Id, items[item].get()}, amount}; }
     BoosterData& Booster(int i) { return *boosters[i]; }
 
-    std::unique_ptr<engine::Engine> engine = std::make_unique<engine::Engine>();
+    std::unique_ptr<engine::Engine> engine = std::make_unique<game::testing_support::GameEngine>();
     PlayerData player;
     SharedData* hub = nullptr;
     engine::SceneObject* canvas = nullptr;

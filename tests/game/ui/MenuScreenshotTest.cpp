@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "game/flow/OffscreenGameFixture.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/menu/IdleRewardScreen.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "game/flow/OffscreenGameFixture.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/settings/PauseScreen.h"

@@ -5,14 +5,6 @@
 #include "engine/ui/Button.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<ActionButton>("ActionButton");
-    return true;
-}();
-
-}  // namespace
 
 const int ActionButton::OnClickTriggerName = engine::anim::Animator::StringToHash("OnClick");
 
@@ -58,6 +50,11 @@ void ActionButton::ClickEventReaction() {
     if (Animator) {
         Animator->SetTrigger(OnClickTriggerName);
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterActionButtonTypes() {
+    engine::RegisterComponent<ActionButton>("ActionButton");
 }
 
 }  // namespace game

@@ -4,17 +4,6 @@
 #include "engine/ui/Graphic.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<ActionButtonWithText>("ActionButtonWithText")
-        .Field("texts", &ActionButtonWithText::texts)
-        .Field("textEnabledColor", &ActionButtonWithText::textEnabledColor)
-        .Field("textDisabledColor", &ActionButtonWithText::textDisabledColor);
-    return true;
-}();
-
-}  // namespace
 
 void ActionButtonWithText::SetInteractable(bool interactable) {
     ActionButton::SetInteractable(interactable);
@@ -23,6 +12,14 @@ void ActionButtonWithText::SetInteractable(bool interactable) {
             text->Color = interactable ? textEnabledColor : textDisabledColor;
         }
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterActionButtonWithTextTypes() {
+    engine::RegisterComponent<ActionButtonWithText>("ActionButtonWithText")
+        .Field("texts", &ActionButtonWithText::texts)
+        .Field("textEnabledColor", &ActionButtonWithText::textEnabledColor)
+        .Field("textDisabledColor", &ActionButtonWithText::textDisabledColor);
 }
 
 }  // namespace game

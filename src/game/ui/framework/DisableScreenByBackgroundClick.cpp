@@ -5,16 +5,6 @@
 #include "game/ui/framework/BaseScreen.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<DisableScreenByBackgroundClick>("DisableScreenByBackgroundClick")
-        .Field("button", &DisableScreenByBackgroundClick::button)
-        .Field("screen", &DisableScreenByBackgroundClick::screen);
-    return true;
-}();
-
-}  // namespace
 
 void DisableScreenByBackgroundClick::Awake() {
     if (!button) {
@@ -26,6 +16,13 @@ void DisableScreenByBackgroundClick::Awake() {
             target->SetShowState(false);
         }
     });
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterDisableScreenByBackgroundClickTypes() {
+    engine::RegisterComponent<DisableScreenByBackgroundClick>("DisableScreenByBackgroundClick")
+        .Field("button", &DisableScreenByBackgroundClick::button)
+        .Field("screen", &DisableScreenByBackgroundClick::screen);
 }
 
 }  // namespace game

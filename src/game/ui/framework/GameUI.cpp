@@ -18,27 +18,6 @@
 #include "game/ui/settings/SettingScreen.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    // LevelCompleteScreen and LevelFailedScreen are registered for content once those screens exist.
-    engine::RegisterComponent<GameUI>("GameUI")
-        .Field("GameScreen", &GameUI::GameScreen)
-        .Field("SettingScreen", &GameUI::SettingScreen)
-        .Field("SecondSettingScreen", &GameUI::SecondSettingScreen)
-        .Field("LoadingScreen", &GameUI::LoadingScreen)
-        .Field("PauseScreen", &GameUI::PauseScreen)
-        .Field("MainMenuScreen", &GameUI::MainMenuScreen)
-        .Field("IdleRewardScreen", &GameUI::IdleRewardScreen)
-        .Field("MissionScreen", &GameUI::MissionScreen)
-        .Field("OneStickControlScreen", &GameUI::OneStickControlScreen)
-        .Field("DebugScreen", &GameUI::DebugScreen)
-        .Field("MainCanvas", &GameUI::MainCanvas)
-        .Field("TutorialsScreens", &GameUI::TutorialsScreens);
-    return true;
-}();
-
-}  // namespace
 
 GameUI::GameUI() = default;
 // References to screens are copied (template instantiation remaps them); the run-time lists start empty.
@@ -121,6 +100,24 @@ void GameUI::TriggerShowStateAllWorldUiScreen() {
             screen->SetActive(_isWorldUiEnabled);
         }
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterGameUITypes() {
+    // LevelCompleteScreen and LevelFailedScreen are registered for content once those screens exist.
+    engine::RegisterComponent<GameUI>("GameUI")
+        .Field("GameScreen", &GameUI::GameScreen)
+        .Field("SettingScreen", &GameUI::SettingScreen)
+        .Field("SecondSettingScreen", &GameUI::SecondSettingScreen)
+        .Field("LoadingScreen", &GameUI::LoadingScreen)
+        .Field("PauseScreen", &GameUI::PauseScreen)
+        .Field("MainMenuScreen", &GameUI::MainMenuScreen)
+        .Field("IdleRewardScreen", &GameUI::IdleRewardScreen)
+        .Field("MissionScreen", &GameUI::MissionScreen)
+        .Field("OneStickControlScreen", &GameUI::OneStickControlScreen)
+        .Field("DebugScreen", &GameUI::DebugScreen)
+        .Field("MainCanvas", &GameUI::MainCanvas)
+        .Field("TutorialsScreens", &GameUI::TutorialsScreens);
 }
 
 }  // namespace game

@@ -5,16 +5,6 @@
 #include "engine/ui/Graphic.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<LoadingScreen>("LoadingScreen")
-        .Field("loadingProcessText", &LoadingScreen::loadingProcessText)
-        .Field("loadinProgressBar", &LoadingScreen::loadinProgressBar);
-    return true;
-}();
-
-}  // namespace
 
 void LoadingScreen::SetActive(bool active) {
     GetObject().SetActive(active);
@@ -30,6 +20,13 @@ void LoadingScreen::SetProgressFill(float fill) {
     if (loadinProgressBar) {
         loadinProgressBar->SetFillAmount(fill);
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterLoadingScreenTypes() {
+    engine::RegisterComponent<LoadingScreen>("LoadingScreen")
+        .Field("loadingProcessText", &LoadingScreen::loadingProcessText)
+        .Field("loadinProgressBar", &LoadingScreen::loadinProgressBar);
 }
 
 }  // namespace game

@@ -4,19 +4,13 @@
 #include "engine/tween/Tween.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = MovablePanel::RegisterFields();
-
-}  // namespace
-
-bool MovablePanel::RegisterFields() {
+void MovablePanel::RegisterFields() {
     engine::RegisterRecord<MovablePanel>("MovablePanel")
         .Field("Panel", &MovablePanel::Panel)
         .Field("StartPoint", &MovablePanel::StartPoint)
         .Field("EndPoint", &MovablePanel::EndPoint)
         .Field("Time", &MovablePanel::_time);
-    return true;
 }
 
 void MovablePanel::MoveToStart() {
@@ -28,7 +22,7 @@ void MovablePanel::MoveToEnd() {
 }
 
 void MovablePanel::MoveTo(const engine::Ref<engine::Transform>& point) {
-    engine::tween::TweenManager* tweens = engine::tween::TweenManager::Current();
+    engine::tween::TweenManager* tweens = engine::tween::SceneTweens(Panel->GetObject());
     if (!tweens) {
         return;
     }

@@ -22,7 +22,7 @@ public:
     void InstantMoveToStart();
 
     /// Registers the record's authored fields (Panel, StartPoint, EndPoint, Time).
-    static bool RegisterFields();
+    static void RegisterFields();
 
 private:
     void MoveTo(const engine::Ref<engine::Transform>& point);

@@ -1,6 +1,8 @@
 #include "game/ui/framework/ScreensQuery.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Automation.h"
+#include "engine/host/ModuleHost.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/framework/BaseScreen.h"
 #include "game/ui/framework/GameUI.h"
@@ -43,7 +45,7 @@ engine::Json DescribeScreens(const GameUI& ui) {
         {"loading", engine::Json{{"active", loading && loading->GetObject().ActiveInHierarchy()}}}};
 }
 
-void RegisterScreensQuery(engine::Engine& engine) {
+void RegisterScreensQuery(engine::ModuleHost& engine) {
     engine.GetAutomation().AddQuery(
         "screens",
         "get screens: every screen with its shown and active flags and its texts, and the loading screen",

@@ -4,7 +4,7 @@
 #include "engine/scene/Reflection.h"
 
 namespace engine {
-class Engine;
+class ModuleHost;
 }
 
 namespace game {
@@ -16,6 +16,6 @@ class GameUI;
 engine::Json DescribeScreens(const GameUI& ui);
 
 /// Registers "get screens" on the engine's automation.
-void RegisterScreensQuery(engine::Engine& engine);
+void RegisterScreensQuery(engine::ModuleHost& engine);
 
 }  // namespace game

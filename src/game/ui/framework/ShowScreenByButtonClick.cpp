@@ -5,16 +5,6 @@
 #include "game/ui/framework/BaseScreen.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<ShowScreenByButtonClick>("ShowScreenByButtonClick")
-        .Field("button", &ShowScreenByButtonClick::button)
-        .Field("screen", &ShowScreenByButtonClick::screen);
-    return true;
-}();
-
-}  // namespace
 
 void ShowScreenByButtonClick::Awake() {
     if (!button) {
@@ -26,6 +16,13 @@ void ShowScreenByButtonClick::Awake() {
             target->SetShowState(true);
         }
     });
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterShowScreenByButtonClickTypes() {
+    engine::RegisterComponent<ShowScreenByButtonClick>("ShowScreenByButtonClick")
+        .Field("button", &ShowScreenByButtonClick::button)
+        .Field("screen", &ShowScreenByButtonClick::screen);
 }
 
 }  // namespace game

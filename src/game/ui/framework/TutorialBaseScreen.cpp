@@ -3,12 +3,10 @@
 #include "engine/scene/Reflection.h"
 
 namespace game {
-namespace {
 
-const bool kRegistered = [] {
+/// Registers the authored types of this file with the reflection registry.
+void RegisterTutorialBaseScreenTypes() {
     engine::RegisterComponent<TutorialBaseScreen>("TutorialBaseScreen");
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace game

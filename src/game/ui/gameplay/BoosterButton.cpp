@@ -11,24 +11,6 @@
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<BoosterButton>("BoosterButton")
-        .Field("boosterNameText", &BoosterButton::boosterNameText)
-        .Field("amountText", &BoosterButton::amountText)
-        .Field("boosterButton", &BoosterButton::boosterButton)
-        .Field("boosterImage", &BoosterButton::boosterImage)
-        .Field("backgroundImage", &BoosterButton::backgroundImage)
-        .Field("activatedBorder", &BoosterButton::activatedBorder)
-        .Field("activatedBorderImage", &BoosterButton::activatedBorderImage)
-        .Field("cover", &BoosterButton::cover)
-        .Field("lockImage", &BoosterButton::lockImage)
-        .Field("unlockPanel", &BoosterButton::unlockPanel);
-    return true;
-}();
-
-}  // namespace
 
 BoosterButton::BoosterButton(const BoosterButton& other)
     : engine::SceneComponent(other),
@@ -91,7 +73,7 @@ engine::Routine BoosterButton::WorkingTime(BoosterData& data) {
     activatedBorder->SetActive(true);
     engine::ui::Image& border = *activatedBorderImage;
     border.SetFillAmount(1.0f);
-    if (auto* tweens = engine::tween::TweenManager::Current()) {
+    if (auto* tweens = engine::tween::SceneTweens(GetObject())) {
         // A tap during a working period starts the border over; the older fill is put back and dropped.
         tweens->ResetTweensOf(&border);
         tweens
@@ -119,6 +101,21 @@ void BoosterButton::OnDestroy() {
         button->ClickEvent.Remove(_tapHandle);
     }
     _tapHandle = 0;
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterBoosterButtonTypes() {
+    engine::RegisterComponent<BoosterButton>("BoosterButton")
+        .Field("boosterNameText", &BoosterButton::boosterNameText)
+        .Field("amountText", &BoosterButton::amountText)
+        .Field("boosterButton", &BoosterButton::boosterButton)
+        .Field("boosterImage", &BoosterButton::boosterImage)
+        .Field("backgroundImage", &BoosterButton::backgroundImage)
+        .Field("activatedBorder", &BoosterButton::activatedBorder)
+        .Field("activatedBorderImage", &BoosterButton::activatedBorderImage)
+        .Field("cover", &BoosterButton::cover)
+        .Field("lockImage", &BoosterButton::lockImage)
+        .Field("unlockPanel", &BoosterButton::unlockPanel);
 }
 
 }  // namespace game

@@ -15,23 +15,6 @@
 namespace game {
 namespace {
 
-const bool kRegistered = [] {
-    engine::RegisterComponent<GameScreen>("GameScreen")
-        .Base<BaseScreen>()
-        .Field("moneyText", &GameScreen::moneyText)
-        .Field("timerText", &GameScreen::timerText)
-        .Field("timerProgressBarImage", &GameScreen::timerProgressBarImage)
-        .Field("itemPanels", &GameScreen::itemPanels)
-        .Field("pauseButton", &GameScreen::pauseButton)
-        .Field("boosterButtons", &GameScreen::boosterButtons)
-        .Field("levelText", &GameScreen::levelText)
-        .Field("carImage", &GameScreen::carImage)
-        .Field("levelProgressBarTransform", &GameScreen::levelProgressBarTransform)
-        .Field("levelProgressMoveBarFill", &GameScreen::levelProgressMoveBarFill)
-        .Field("levelPanel", &GameScreen::levelPanel);
-    return true;
-}();
-
 constexpr float kMoneyCountUpSeconds = 0.3f;
 constexpr float kLevelPanelMoveSeconds = 0.8f;
 
@@ -68,7 +51,7 @@ void GameScreen::OnPauseButtonClick() {
 void GameScreen::UpdateMoneyText(double amount) {
     engine::ui::Label& label = *moneyText;
     const double start = MoneyText::Parse(label.PlainText());
-    if (auto* tweens = engine::tween::TweenManager::Current()) {
+    if (auto* tweens = engine::tween::SceneTweens(GetObject())) {
         // A change during a count-up carries on from the number on the label now.
         _moneyCountUp.Kill();
         auto value = std::make_shared<double>(start);
@@ -145,6 +128,23 @@ void GameScreen::UpdateBoosters() {
     for (const engine::Ref<BoosterButton>& button : boosterButtons) {
         button->SetActivated();
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterGameScreenTypes() {
+    engine::RegisterComponent<GameScreen>("GameScreen")
+        .Base<BaseScreen>()
+        .Field("moneyText", &GameScreen::moneyText)
+        .Field("timerText", &GameScreen::timerText)
+        .Field("timerProgressBarImage", &GameScreen::timerProgressBarImage)
+        .Field("itemPanels", &GameScreen::itemPanels)
+        .Field("pauseButton", &GameScreen::pauseButton)
+        .Field("boosterButtons", &GameScreen::boosterButtons)
+        .Field("levelText", &GameScreen::levelText)
+        .Field("carImage", &GameScreen::carImage)
+        .Field("levelProgressBarTransform", &GameScreen::levelProgressBarTransform)
+        .Field("levelProgressMoveBarFill", &GameScreen::levelProgressMoveBarFill)
+        .Field("levelPanel", &GameScreen::levelPanel);
 }
 
 }  // namespace game

@@ -9,19 +9,9 @@
 namespace game {
 namespace {
 
-const bool kRegistered = [] {
-    engine::RegisterComponent<ItemPanel>("ItemPanel")
-        .Field("panelGo", &ItemPanel::panelGo)
-        .Field("itemImage", &ItemPanel::itemImage)
-        .Field("amountText", &ItemPanel::amountText)
-        .Field("doneImage", &ItemPanel::doneImage)
-        .Field("vfx", &ItemPanel::vfx);
-    return true;
-}();
-
 // Snaps the transform back to its own size and gives it a small pop.
 void Pop(engine::Transform& transform, float duration) {
-    auto* tweens = engine::tween::TweenManager::Current();
+    auto* tweens = engine::tween::SceneTweens(transform.GetObject());
     if (!tweens) {
         return;
     }
@@ -45,6 +35,16 @@ void ItemPanel::PlayVfx() {
         effect->SetActive(false);
         effect->SetActive(true);
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterItemPanelTypes() {
+    engine::RegisterComponent<ItemPanel>("ItemPanel")
+        .Field("panelGo", &ItemPanel::panelGo)
+        .Field("itemImage", &ItemPanel::itemImage)
+        .Field("amountText", &ItemPanel::amountText)
+        .Field("doneImage", &ItemPanel::doneImage)
+        .Field("vfx", &ItemPanel::vfx);
 }
 
 }  // namespace game

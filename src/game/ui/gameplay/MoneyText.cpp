@@ -45,7 +45,7 @@ double Parse(std::string_view text) {
 }
 
 void Pulse(engine::ui::Label& label) {
-    auto* tweens = engine::tween::TweenManager::Current();
+    auto* tweens = engine::tween::SceneTweens(label.GetObject());
     if (!tweens) {
         return;
     }

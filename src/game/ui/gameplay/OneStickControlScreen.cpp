@@ -4,18 +4,6 @@
 #include "engine/ui/Ui.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<OneStickControlScreen>("OneStickControlScreen")
-        .Base<BaseScreen>()
-        .Field("floatingJoystick", &OneStickControlScreen::floatingJoystick)
-        .Field("joystickBackground", &OneStickControlScreen::joystickBackground)
-        .Field("resetTransform", &OneStickControlScreen::resetTransform);
-    return true;
-}();
-
-}  // namespace
 
 OneStickControlScreen::OneStickControlScreen(const OneStickControlScreen& other)
     : BaseScreen(other),
@@ -61,6 +49,15 @@ void OneStickControlScreen::OnPointerUp() {
     if (joystickBackground && resetTransform) {
         joystickBackground->GetTransform().SetPosition(resetTransform->GetTransform().Position());
     }
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterOneStickControlScreenTypes() {
+    engine::RegisterComponent<OneStickControlScreen>("OneStickControlScreen")
+        .Base<BaseScreen>()
+        .Field("floatingJoystick", &OneStickControlScreen::floatingJoystick)
+        .Field("joystickBackground", &OneStickControlScreen::joystickBackground)
+        .Field("resetTransform", &OneStickControlScreen::resetTransform);
 }
 
 }  // namespace game

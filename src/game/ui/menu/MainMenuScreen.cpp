@@ -10,22 +10,6 @@
 #include "game/ui/gameplay/MoneyText.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<MainMenuScreen>("MainMenuScreen")
-        .Base<BaseScreen>()
-        .Field("goToMapButton", &MainMenuScreen::goToMapButton)
-        .Field("settingsButton", &MainMenuScreen::settingsButton)
-        .Field("moneyText", &MainMenuScreen::moneyText)
-        .Field("levelText", &MainMenuScreen::levelText)
-        .Field("mainMenuButtons", &MainMenuScreen::mainMenuButtons)
-        .Field("missionsButton", &MainMenuScreen::missionsButton)
-        .Field("idleRewardButton", &MainMenuScreen::idleRewardButton);
-    return true;
-}();
-
-}  // namespace
 
 void MainMenuScreen::ManualStart() {
     settingsButton->ClickEvent.Add([this] { OnSettingsButtonClick(); });
@@ -58,6 +42,19 @@ void MainMenuScreen::UpdateMoneyText(double amount) {
 
 void MainMenuScreen::UpdateView() {
     levelText->SetText(std::to_string(Data->PlayerData->EventLevelIdx + 1));
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMainMenuScreenTypes() {
+    engine::RegisterComponent<MainMenuScreen>("MainMenuScreen")
+        .Base<BaseScreen>()
+        .Field("goToMapButton", &MainMenuScreen::goToMapButton)
+        .Field("settingsButton", &MainMenuScreen::settingsButton)
+        .Field("moneyText", &MainMenuScreen::moneyText)
+        .Field("levelText", &MainMenuScreen::levelText)
+        .Field("mainMenuButtons", &MainMenuScreen::mainMenuButtons)
+        .Field("missionsButton", &MainMenuScreen::missionsButton)
+        .Field("idleRewardButton", &MainMenuScreen::idleRewardButton);
 }
 
 }  // namespace game

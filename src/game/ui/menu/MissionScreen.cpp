@@ -4,16 +4,6 @@
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<MissionScreen>("MissionScreen")
-        .Base<BaseScreen>()
-        .Field("closePanelButton", &MissionScreen::closePanelButton);
-    return true;
-}();
-
-}  // namespace
 
 void MissionScreen::ManualStart() {
     if (ActionButton* button = closePanelButton.Get()) {
@@ -23,6 +13,13 @@ void MissionScreen::ManualStart() {
 
 void MissionScreen::OnCloseButtonClick() {
     SetShowState(false);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterMissionScreenTypes() {
+    engine::RegisterComponent<MissionScreen>("MissionScreen")
+        .Base<BaseScreen>()
+        .Field("closePanelButton", &MissionScreen::closePanelButton);
 }
 
 }  // namespace game

@@ -4,17 +4,6 @@
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<PauseScreen>("PauseScreen")
-        .Field("returnButton", &PauseScreen::returnButton)
-        .Field("continueButton", &PauseScreen::continueButton)
-        .Field("leaveButton", &PauseScreen::leaveButton);
-    return true;
-}();
-
-}  // namespace
 
 PauseScreen::PauseScreen(const PauseScreen& other)
     : BaseScreen(other),
@@ -36,6 +25,14 @@ void PauseScreen::OnLeaveButtonClick() {
 void PauseScreen::OnContinueButtonClick() {
     ContinueGameButtonTap.Invoke();
     SetShowState(false);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterPauseScreenTypes() {
+    engine::RegisterComponent<PauseScreen>("PauseScreen")
+        .Field("returnButton", &PauseScreen::returnButton)
+        .Field("continueButton", &PauseScreen::continueButton)
+        .Field("leaveButton", &PauseScreen::leaveButton);
 }
 
 }  // namespace game

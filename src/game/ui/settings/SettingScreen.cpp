@@ -1,6 +1,6 @@
 #include "game/ui/settings/SettingScreen.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
@@ -8,32 +8,6 @@
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {
-namespace {
-
-const bool kRegistered = [] {
-    engine::RegisterComponent<SettingScreen>("SettingScreen")
-        .Field("vibrationButton", &SettingScreen::vibrationButton)
-        .Field("vibrationOnSprite", &SettingScreen::vibrationOnSprite)
-        .Field("vibrationOffSprite", &SettingScreen::vibrationOffSprite)
-        .Field("vibrationStateImage", &SettingScreen::vibrationStateImage)
-        .Field("vibrationStateText", &SettingScreen::vibrationStateText)
-        .Field("musicButton", &SettingScreen::musicButton)
-        .Field("musicSlider", &SettingScreen::musicSlider)
-        .Field("musicOnSprite", &SettingScreen::musicOnSprite)
-        .Field("musicOffSprite", &SettingScreen::musicOffSprite)
-        .Field("musicStateImage", &SettingScreen::musicStateImage)
-        .Field("musicStateText", &SettingScreen::musicStateText)
-        .Field("effectsButton", &SettingScreen::effectsButton)
-        .Field("effectsSlider", &SettingScreen::effectsSlider)
-        .Field("effectsOnSprite", &SettingScreen::effectsOnSprite)
-        .Field("effectsOffSprite", &SettingScreen::effectsOffSprite)
-        .Field("effectsStateImage", &SettingScreen::effectsStateImage)
-        .Field("effectsStateText", &SettingScreen::effectsStateText)
-        .Field("closeButton", &SettingScreen::closeButton);
-    return true;
-}();
-
-}  // namespace
 
 // Authored references are copied; events and subscriptions start empty.
 SettingScreen::SettingScreen(const SettingScreen& other)
@@ -102,6 +76,29 @@ void SettingScreen::OnCloseButtonClick() {
         engine->Time().SetTimeScale(1.0f);
     }
     SetShowState(false);
+}
+
+/// Registers the authored types of this file with the reflection registry.
+void RegisterSettingScreenTypes() {
+    engine::RegisterComponent<SettingScreen>("SettingScreen")
+        .Field("vibrationButton", &SettingScreen::vibrationButton)
+        .Field("vibrationOnSprite", &SettingScreen::vibrationOnSprite)
+        .Field("vibrationOffSprite", &SettingScreen::vibrationOffSprite)
+        .Field("vibrationStateImage", &SettingScreen::vibrationStateImage)
+        .Field("vibrationStateText", &SettingScreen::vibrationStateText)
+        .Field("musicButton", &SettingScreen::musicButton)
+        .Field("musicSlider", &SettingScreen::musicSlider)
+        .Field("musicOnSprite", &SettingScreen::musicOnSprite)
+        .Field("musicOffSprite", &SettingScreen::musicOffSprite)
+        .Field("musicStateImage", &SettingScreen::musicStateImage)
+        .Field("musicStateText", &SettingScreen::musicStateText)
+        .Field("effectsButton", &SettingScreen::effectsButton)
+        .Field("effectsSlider", &SettingScreen::effectsSlider)
+        .Field("effectsOnSprite", &SettingScreen::effectsOnSprite)
+        .Field("effectsOffSprite", &SettingScreen::effectsOffSprite)
+        .Field("effectsStateImage", &SettingScreen::effectsStateImage)
+        .Field("effectsStateText", &SettingScreen::effectsStateText)
+        .Field("closeButton", &SettingScreen::closeButton);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>

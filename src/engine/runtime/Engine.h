@@ -1,13 +1,13 @@
 #pragma once
-// The engine: owns the scene, the clocks, the routine scheduler, the asset database and the modules, and runs
-// one frame at a time in a fixed order that the game relies on:
+// The engine: owns the scene, the clocks, the routine scheduler, the tweens, physics, audio, the asset
+// database and the attached modules, and runs one frame at a time in a fixed order that the game relies on:
 //
 //   1. platform events and posted actions (UI taps, pause, quit notifications)
 //   2. fixed steps, as many as scaled time asks: scene FixedUpdate, then the physics step and its contacts
 //   3. scene Update (the game's entry point runs its update group here)
 //   4. routines and task continuations resume (next frame, wait seconds, wait until)
-//   5. animation controllers advance and fire events, then tweens advance
-//   6. scene LateUpdate, then the after-frame steps (virtual cameras)
+//   5. animation controllers advance and fire events, then tweens advance, then what follows them (particles)
+//   6. scene LateUpdate, then the after-frame steps (virtual cameras, terrain meshes)
 //   7. render, image effects, UI
 //   8. end-of-frame waits resume, then objects destroyed during the frame are removed
 //
@@ -23,6 +23,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Automation.h"
 #include "engine/ecs/Ecs.h"
+#include "engine/host/ModuleHost.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
@@ -35,19 +36,7 @@
 
 namespace engine {
 
-/// Where a module's per-frame work runs; see the frame order above.
-enum class FrameStep { Events, AfterFixedUpdate, Animate, AfterLateUpdate, Render, EndOfFrame };
-
-/// Attach order of the engine's modules, lower first (equal orders go by name). Within a frame step, an
-/// earlier module's work runs before a later one's: the console decides in its events step whether its panel
-/// holds the pointer, and the UI's input step, after it, reads that.
-struct ModuleOrder {
-    static constexpr int Render = 100;
-    static constexpr int Console = 200;
-    static constexpr int Ui = 300;
-};
-
-class Engine : public SceneListener {
+class Engine : public ModuleHost, public SceneListener {
 public:
     struct Settings {
         std::string ContentFolder = SPADEWORK_CONTENT_DIR;
@@ -62,19 +51,16 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this process (tests may make several in turn; the latest made is current).
-    static Engine* Current();
-
-    Clock& Time() { return _clock; }
+    Clock& Time() override { return _clock; }
     RoutineScheduler& Routines() { return _routines; }
-    Scene& GetScene() { return *_scene; }
-    Assets& GetAssets() { return *_assets; }
+    Scene& GetScene() override { return *_scene; }
+    Assets& GetAssets() override { return *_assets; }
     tween::TweenManager& Tweens() { return _tweens; }
     PhysicsWorld& Physics() { return *_physics; }
     AudioEngine& Audio() { return *_audio; }
     /// Keys and the pointer; the window feeds them, scripts inject them, in every run.
-    engine::Input& GetInput() { return _input; }
-    Automation& GetAutomation() { return _automation; }
+    engine::Input& GetInput() override { return _input; }
+    Automation& GetAutomation() override { return _automation; }
     MemoryLogSink& LogMemory() { return *_logMemory; }
     const Settings& GetSettings() const { return _settings; }
 
@@ -87,26 +73,23 @@ public:
     uint64_t FrameCount() const { return _frames; }
 
     /// Adds work to a step of the frame; steps run in the order they were added.
-    void AddStep(FrameStep step, std::string name, std::function<void()> work);
+    void AddStep(FrameStep step, std::string name, std::function<void()> work) override;
     /// Runs an action at the start of the next frame (step 1), e.g. a tap from the platform layer.
     void Post(std::function<void()> action);
 
     /// The application went to the background (true) or came back (false): OnApplicationPause on every
     /// running component. Repeated notifications of the same state are ignored.
     void NotifyPause(bool paused);
-    bool IsPaused() const { return _paused; }
+    bool IsPaused() const override { return _paused; }
     /// The application quits: OnApplicationQuit on every running component, then the scene is torn down.
     void NotifyQuit();
     bool HasQuit() const { return _quit; }
 
-    /// A module that attaches itself to every engine (the UI, the debug console): called at the end of the
-    /// engine's construction; what it returns lives until the scene has been torn down.
-    using ModuleAttach = std::function<std::shared_ptr<void>(Engine&)>;
-    /// Registers a module for the engines made from now on (from a static initializer of the module); the
-    /// engines attach their modules by `order` (see ModuleOrder), not by when they were registered.
-    static void RegisterModule(std::string name, int order, ModuleAttach attach);
+    /// Attaches a module (the renderer, the UI, the game ...). Within a frame step, the work of a module
+    /// attached earlier runs first. What the attach returns lives until the scene has been torn down.
+    void Attach(const Module& module);
     /// The attached module object of that name, or null.
-    void* Module(std::string_view name) const;
+    void* FindModule(std::string_view name) const;
 
     /// Lists a system group for "get schedule" (the game's entry point adds its three groups).
     void AddSchedule(const ecs::Systems& group);
@@ -141,7 +124,6 @@ private:
     uint64_t _logRead = 0;
     bool _paused = false;
     bool _quit = false;
-    Engine* _previous = nullptr;
 };
 
 }  // namespace engine

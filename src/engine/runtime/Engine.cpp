@@ -1,8 +1,4 @@
-#include "engine/core/Engine.h"
-
-#include "engine/anim/Animator.h"
-#include "engine/camera/Cameras.h"
-#include "engine/render/BuiltinAssets.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,41 +6,14 @@
 #include <tuple>
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
-
-Engine* Engine::Current() {
-    return g_current;
-}
 
 Engine::Engine() : Engine(Settings{}) {}
 
-namespace {
-
-struct RegisteredModule {
-    std::string Name;
-    int Order = 0;
-    Engine::ModuleAttach Attach;
-};
-
-// Kept sorted by order, then name: static registrations run in link order, which says nothing.
-std::vector<RegisteredModule>& ModuleRegistry() {
-    static std::vector<RegisteredModule> modules;
-    return modules;
+void Engine::Attach(const Module& module) {
+    _modules.emplace_back(module.Name, module.Attach(*this));
 }
 
-}  // namespace
-
-void Engine::RegisterModule(std::string name, int order, ModuleAttach attach) {
-    auto& registry = ModuleRegistry();
-    auto at = std::upper_bound(
-        registry.begin(), registry.end(), std::tie(order, name),
-        [](const auto& key, const RegisteredModule& m) { return key < std::tie(m.Order, m.Name); });
-    registry.insert(at, {std::move(name), order, std::move(attach)});
-}
-
-void* Engine::Module(std::string_view name) const {
+void* Engine::FindModule(std::string_view name) const {
     for (const auto& [n, module] : _modules) {
         if (n == name) {
             return module.get();
@@ -60,14 +29,13 @@ Engine::Engine(Settings settings)
       _audio(std::make_unique<AudioEngine>()),
       _scene(std::make_unique<Scene>()),
       _logMemory(std::make_shared<MemoryLogSink>()) {
-    _previous = g_current;
-    g_current = this;
+    // The types of the engine's own services; attached modules register theirs.
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    tween::RegisterTweenTypes();
     _routines.SetClock(&_clock);
-    RoutineScheduler::SetCurrent(&_routines);
-    tween::TweenManager::SetCurrent(&_tweens);
     Log::AddSink(_logMemory);
     _scene->SetListener(this);
-    PhysicsWorld::SetCurrent(_physics.get());
     _physics->Attach(*_scene);
     _scene->SetService<Engine>(this);
     _scene->SetService<Clock>(&_clock);
@@ -76,12 +44,10 @@ Engine::Engine(Settings settings)
     _scene->SetService<tween::TweenManager>(&_tweens);
     _scene->SetService<AudioEngine>(_audio.get());
     _scene->SetService<Input>(&_input);
+    _scene->SetService<PhysicsWorld>(_physics.get());
     _audio->Start(_settings.Headless);
     RegisterAutomation();
     RegisterInputAutomation(_automation, _input);
-    for (const RegisteredModule& m : ModuleRegistry()) {
-        _modules.emplace_back(m.Name, m.Attach(*this));
-    }
 }
 
 Engine::~Engine() {
@@ -93,27 +59,13 @@ Engine::~Engine() {
         _modules.pop_back();
     }
     _scene.reset();
-    if (PhysicsWorld::Current() == _physics.get()) {
-        PhysicsWorld::SetCurrent(nullptr);
-    }
     _physics.reset();
     _audio->Shutdown();
     Log::RemoveSink(_logMemory.get());
     _tweens.KillAll();
-    if (tween::TweenManager::Current() == &_tweens) {
-        tween::TweenManager::SetCurrent(nullptr);
-    }
-    if (RoutineScheduler::Current() == &_routines) {
-        RoutineScheduler::SetCurrent(nullptr);
-    }
-    if (g_current == this) {
-        g_current = _previous;
-    }
 }
 
 void Engine::LoadContent() {
-    // The built-in meshes, textures and materials are there for content to name, with or without a window.
-    AddBuiltinRenderAssets(*_assets);
     if (!_settings.GeneratedContentFolder.empty() &&
         std::filesystem::is_directory(_settings.GeneratedContentFolder)) {
         _assets->LoadFolder(_settings.GeneratedContentFolder);
@@ -177,13 +129,12 @@ void Engine::Frame(double unscaledDelta) {
     // 4. Routines and tasks.
     _routines.ResumeFrame(_clock);
     // 5. Animation and tweens.
-    anim::AdvanceAnimators(*_scene, _clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    RunSteps(FrameStep::Animate);
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _audio->Update(_clock.UnscaledDeltaTime());
-    RunSteps(FrameStep::Animate);
+    RunSteps(FrameStep::AfterTweens);
     // 6. After-frame step.
     _scene->RunLateUpdate();
-    camera::AdvanceCameras(*_scene, _clock.DeltaTime(), _clock.UnscaledDeltaTime());
     RunSteps(FrameStep::AfterLateUpdate);
     // 7. Render.
     RunSteps(FrameStep::Render);
@@ -307,8 +258,6 @@ void Engine::RegisterAutomation() {
     });
     _automation.AddQuery("audio", "get audio: playing sounds and the mixer groups",
                          [this](const auto&) { return _audio->Describe(); });
-    _automation.AddQuery("camera", "get camera: the active virtual camera, its position and target",
-                         [this](const auto&) { return camera::DescribeCameras(*_scene); });
     _automation.AddQuery("schedule", "get schedule: every system group and system in run order",
                          [this](const auto&) {
                              Json groups = Json::array();

@@ -1,4 +1,4 @@
-#include "engine/platform/Storage.h"
+#include "engine/storage/Storage.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,0 +1,114 @@
+#include "game/GameBoot.h"
+
+#include <mutex>
+
+#include "game/ui/framework/MovablePanel.h"
+
+namespace game {
+
+void RegisterEntryPointTypes();
+void RegisterMonoEntityTypes();
+void RegisterMonoEntitiesContainerTypes();
+void RegisterProvidersTypes();
+void RegisterMonoProvidersTypes();
+void RegisterAnimationCurveTypes();
+void RegisterGameStateTypeTypes();
+void RegisterBalanceCurveTypes();
+void RegisterItemDataTypes();
+void RegisterLevelDataTypes();
+void RegisterShovelDataTypes();
+void RegisterBoosterDataTypes();
+void RegisterUpgradeDataTypes();
+void RegisterMissionDataTypes();
+void RegisterIdleRewardsDataTypes();
+void RegisterTutorialStepTypes();
+void RegisterPrefabDataTypes();
+void RegisterAudioDataTypes();
+void RegisterCameraSceneDataTypes();
+void RegisterSceneDataTypes();
+void RegisterBalanceDataTypes();
+void RegisterStaticDataTypes();
+void RegisterPlayerDataTypes();
+void RegisterSharedDataTypes();
+void RegisterPoolObjectTypes();
+void RegisterGameUITypes();
+void RegisterActionButtonTypes();
+void RegisterActionButtonWithTextTypes();
+void RegisterLoadingScreenTypes();
+void RegisterTutorialBaseScreenTypes();
+void RegisterShowScreenByButtonClickTypes();
+void RegisterDisableScreenByBackgroundClickTypes();
+void RegisterMainMenuScreenTypes();
+void RegisterMissionScreenTypes();
+void RegisterIdleRewardScreenTypes();
+void RegisterGameScreenTypes();
+void RegisterItemPanelTypes();
+void RegisterBoosterButtonTypes();
+void RegisterOneStickControlScreenTypes();
+void RegisterPauseScreenTypes();
+void RegisterSettingScreenTypes();
+void RegisterAppModeTypes();
+void RegisterAppModeControllerTypes();
+void RegisterDebugScreenTypes();
+void RegisterDebugScreenOpenerTypes();
+void RegisterDestroyInReleaseBuildTypes();
+
+void RegisterGameTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The frame and the scene bridge
+        RegisterEntryPointTypes();
+        RegisterMonoEntityTypes();
+        RegisterMonoEntitiesContainerTypes();
+        RegisterProvidersTypes();
+        RegisterMonoProvidersTypes();
+        RegisterAnimationCurveTypes();
+        // Configuration and progress
+        RegisterGameStateTypeTypes();
+        RegisterBalanceCurveTypes();
+        RegisterItemDataTypes();
+        RegisterLevelDataTypes();
+        RegisterShovelDataTypes();
+        RegisterBoosterDataTypes();
+        RegisterUpgradeDataTypes();
+        RegisterMissionDataTypes();
+        RegisterIdleRewardsDataTypes();
+        RegisterTutorialStepTypes();
+        RegisterPrefabDataTypes();
+        RegisterAudioDataTypes();
+        RegisterCameraSceneDataTypes();
+        RegisterSceneDataTypes();
+        RegisterBalanceDataTypes();
+        RegisterStaticDataTypes();
+        RegisterPlayerDataTypes();
+        RegisterSharedDataTypes();
+        // Services
+        RegisterPoolObjectTypes();
+        // Screens
+        MovablePanel::RegisterFields();
+        RegisterGameUITypes();
+        RegisterActionButtonTypes();
+        RegisterActionButtonWithTextTypes();
+        RegisterLoadingScreenTypes();
+        RegisterTutorialBaseScreenTypes();
+        RegisterShowScreenByButtonClickTypes();
+        RegisterDisableScreenByBackgroundClickTypes();
+        RegisterMainMenuScreenTypes();
+        RegisterMissionScreenTypes();
+        RegisterIdleRewardScreenTypes();
+        RegisterGameScreenTypes();
+        RegisterItemPanelTypes();
+        RegisterBoosterButtonTypes();
+        RegisterOneStickControlScreenTypes();
+        RegisterPauseScreenTypes();
+        RegisterSettingScreenTypes();
+        // Debug tools
+        RegisterAppModeTypes();
+        RegisterAppModeControllerTypes();
+        RegisterDebugScreenTypes();
+        RegisterDebugScreenOpenerTypes();
+        RegisterDestroyInReleaseBuildTypes();
+    });
+}
+
+}  // namespace game
