@@ -1,0 +1,2 @@
+// Must not compile: the ECS sits below the scene.
+#include "engine/scene/Scene.h"

@@ -1,0 +1,2 @@
+// Must not compile: the renderer sits below the UI.
+#include "engine/ui/Ui.h"
