@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "engine/anim/AnimationModule.h"
 #include "engine/camera/CameraModule.h"
@@ -19,8 +20,12 @@
 #include "engine/terrain/TerrainModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameBoot.h"
+#include "game/core/Random.h"
 
 namespace {
+
+// Every content folder of the game holds its scene.
+constexpr const char* kGameScene = "scenes/game.json";
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -33,11 +38,13 @@ struct Options {
     bool Offscreen = false;
     std::string Script;
     std::string DataDir;
-    std::string ContentDir = SPADEWORK_CONTENT_DIR;
+    std::string ContentDir;
     double DemoSeconds = 8.0;
     // Window start: stop after this many frames (0 = until closed) and write a screenshot then.
     int Frames = 0;
     std::string Screenshot;
+    // Every random choice of the game follows this seed when one is given.
+    std::optional<uint32_t> Seed;
 };
 
 // Reads commands a line at a time and answers each with one JSON line on stdout.
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
     app.add_option("--demo-seconds", options.DemoSeconds, "length of the headless demo")
         ->check(CLI::PositiveNumber);
+    app.add_option("--seed", options.Seed, "seed of every random choice of the game, to repeat a run");
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGINT, OnSignal);
@@ -101,6 +109,9 @@ int main(int argc, char** argv) {
 
     if (!options.DataDir.empty()) {
         engine::Storage::SetDataFolder(options.DataDir);
+    }
+    if (options.Seed) {
+        game::Random::InitState(*options.Seed);
     }
     engine::Log::AddSink(std::make_shared<engine::TerminalLogSink>(isatty(STDERR_FILENO) != 0));
     auto fileSink = std::make_shared<engine::FileLogSink>(
@@ -130,7 +141,11 @@ int main(int argc, char** argv) {
     // ---- end of window start ----
 
     engine::Engine::Settings settings;
-    settings.ContentFolder = options.ContentDir;
+    // Content lies beside the executable (a packaged game), under share/ (an installed one) or in the build
+    // tree's top folder; --content names another.
+    settings.ContentFolder = !options.ContentDir.empty()
+                                 ? options.ContentDir
+                                 : engine::Storage::FindContentFolder(engine::Storage::ExecutableFolder(), kGameScene);
     settings.Headless = options.Headless;
     engine::Engine engine(settings);
     // What the program is made of, beside the engine's own scene, clocks, tweens, physics and audio. Within a

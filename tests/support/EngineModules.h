@@ -14,6 +14,7 @@
 #include "engine/terrain/TerrainModule.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
+#include "support/ShippedContent.h"
 
 namespace engine::testing_support {
 
@@ -27,10 +28,17 @@ inline void AttachEngineModules(Engine& engine) {
     engine.Attach(UiModule());
 }
 
+/// The settings of an engine under test: headless, reading the build tree's content folder.
+inline Engine::Settings TestSettings() {
+    Engine::Settings settings;
+    settings.ContentFolder = ShippedContentFolder();
+    return settings;
+}
+
 /// An engine with every engine module attached.
 class ModularEngine : public Engine {
 public:
-    ModularEngine() { AttachEngineModules(*this); }
+    ModularEngine() : Engine(TestSettings()) { AttachEngineModules(*this); }
     explicit ModularEngine(Settings settings) : Engine(std::move(settings)) { AttachEngineModules(*this); }
 };
 

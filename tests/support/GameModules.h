@@ -11,7 +11,7 @@ namespace game::testing_support {
 /// An engine with every engine module and the game's module attached, ready for the game's content.
 class GameEngine : public engine::Engine {
 public:
-    GameEngine() { Attach(); }
+    GameEngine() : engine::Engine(engine::testing_support::TestSettings()) { Attach(); }
     explicit GameEngine(Settings settings) : engine::Engine(std::move(settings)) { Attach(); }
 
 private:

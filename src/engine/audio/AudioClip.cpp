@@ -27,12 +27,7 @@ fs::path ResolveClipFile(const std::string& document, const std::string& id, con
     if (!idText.empty() && stemText.size() > idText.size() && stemText.ends_with("/" + idText)) {
         return fs::path(stemText.substr(0, stemText.size() - idText.size())) / named;
     }
-    fs::path beside = doc.parent_path() / named;
-    std::error_code ec;
-    if (fs::exists(beside, ec)) {
-        return beside;
-    }
-    return fs::path(SPADEWORK_CONTENT_DIR) / named;
+    return doc.parent_path() / named;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace engine {
 /// `File` (WAV or Ogg Vorbis) is relative to the content folder the document was loaded from: the document's
 /// path with its id taken off the end ("<build>/content/sounds/dig.json" with id "sounds/dig" gives
 /// "<build>/content"). Documents loaded from text whose path does not end in their id look next to the
-/// document, then in the game's content folder. `SeamlessLoop` marks a clip authored to loop, so resampling
+/// document. `SeamlessLoop` marks a clip authored to loop, so resampling
 /// treats its end as running into its start. A file that is missing or cannot be decoded is a ContentError
 /// naming the document and the file.
 class AudioClip : public Asset {

@@ -66,9 +66,8 @@ Engine::~Engine() {
 }
 
 void Engine::LoadContent() {
-    if (!_settings.GeneratedContentFolder.empty() &&
-        std::filesystem::is_directory(_settings.GeneratedContentFolder)) {
-        _assets->LoadFolder(_settings.GeneratedContentFolder);
+    if (_settings.ContentFolder.empty()) {
+        throw ContentError("no content folder was given (the program found none beside it or above it)");
     }
     _assets->LoadFolder(_settings.ContentFolder);
 }

@@ -39,9 +39,8 @@ namespace engine {
 class Engine : public ModuleHost, public SceneListener {
 public:
     struct Settings {
-        std::string ContentFolder = SPADEWORK_CONTENT_DIR;
-        /// Content the build generates (sounds); loaded before the authored content, skipped when absent.
-        std::string GeneratedContentFolder = SPADEWORK_GENERATED_CONTENT_DIR;
+        /// The folder LoadContent reads (see Storage::FindContentFolder); none by default.
+        std::string ContentFolder;
         bool Headless = true;
     };
 
@@ -65,7 +64,7 @@ public:
     const Settings& GetSettings() const { return _settings; }
 
     /// Loads every document of the content folder (and applies its physics settings); throws ContentError on
-    /// bad content.
+    /// bad content or when there is no content folder.
     void LoadContent();
 
     /// Runs one frame with the given real time step.

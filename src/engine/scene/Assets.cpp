@@ -57,8 +57,10 @@ void Assets::LoadFolder(const std::string& folder) {
         throw ContentError("content folder '" + folder + "' does not exist");
     }
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator();
-         ++it) {
+    // A content folder may gather its parts through links (the build tree's links the authored folders in
+    // beside the sounds it generates).
+    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink, ec);
+         it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_regular_file() && it->path().extension() == ".json") {
             files.push_back(it->path());
         }
@@ -68,7 +70,7 @@ void Assets::LoadFolder(const std::string& folder) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        fs::path rel = fs::relative(path, folder);
+        fs::path rel = path.lexically_relative(folder);  // not through links: the id is where it lies here
         rel.replace_extension();
         docs.push_back({rel.generic_string(), path.string(), text.str()});
     }

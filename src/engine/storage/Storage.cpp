@@ -12,6 +12,9 @@
 #include <sstream>
 
 namespace engine {
+
+namespace fs = std::filesystem;
+
 namespace {
 
 std::string& Folder() {
@@ -128,6 +131,29 @@ bool Storage::Rename(const std::string& from, const std::string& to, std::string
         return false;
     }
     return true;
+}
+
+std::string Storage::ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string Storage::FindContentFolder(const std::string& start, const std::string& marker) {
+    if (start.empty()) {
+        return {};
+    }
+    std::error_code ec;
+    for (fs::path folder = fs::absolute(start, ec);; folder = folder.parent_path()) {
+        for (const fs::path& candidate : {folder / "content", folder / "share" / "spadework" / "content"}) {
+            if (fs::is_regular_file(candidate / marker, ec)) {
+                return candidate.lexically_normal().string();
+            }
+        }
+        if (folder == folder.parent_path()) {
+            return {};
+        }
+    }
 }
 
 bool Storage::Remove(const std::string& path) {

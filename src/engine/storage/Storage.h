@@ -28,6 +28,15 @@ public:
     /// Renames a file; false (and *error) when it fails.
     static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
     static bool Remove(const std::string& path);
+
+    /// The folder of the running executable, or "" when the system does not say.
+    static std::string ExecutableFolder();
+    /// The content folder of a program installed or built at `start` (its executable's folder): the first of
+    /// `<folder>/content` and `<folder>/share/spadework/content`, for `start` and then each folder above it,
+    /// that holds `marker` (a file every content folder of the program has, such as "scenes/game.json").
+    /// A packaged game keeps its content beside the executable, an installed one under share/, and the build
+    /// tree gathers it in its top folder. "" when there is none.
+    static std::string FindContentFolder(const std::string& start, const std::string& marker);
 };
 
 }  // namespace engine

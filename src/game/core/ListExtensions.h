@@ -1,12 +1,14 @@
 #pragma once
 // Random picks from lists: one element, or several distinct ones (the items a level asks for, a random hit
-// sound). One generator, seeded from the clock once, serves every pick.
+// sound). They draw from the game's one generator (Random), so one seed repeats a run.
 
 #include <algorithm>
 #include <numeric>
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include "game/core/Random.h"
 
 namespace game {
 
@@ -54,8 +56,8 @@ public:
         return out;
     }
 
-    /// The shared generator of the picks.
-    static std::mt19937& Generator();
+    /// The generator of the picks: the game's one generator.
+    static std::mt19937& Generator() { return Random::Generator(); }
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
-// The game's shared random generator for rule code (random levels, shuffles, random sound picks). One
-// generator for the whole run, seeded from the clock; tests seed it to get repeatable draws.
+// The game's one random generator for rule code (random levels, item draws, shuffles, random sound picks).
+// One generator for the whole run, seeded from the clock unless the run is given a seed (`--seed N`), so one
+// seed repeats a run; tests seed it to get repeatable draws.
 
 #include <cstdint>
 #include <random>

@@ -11,6 +11,7 @@
 #include "game/core/Utility.h"
 #include "game/data/AudioData.h"
 #include "game/data/Sounds.h"
+#include "support/ShippedContent.h"
 
 namespace game {
 namespace {
@@ -40,8 +41,7 @@ protected:
         // The sounds the build generates come first, as the engine loads them.
         // A content error fails every test with its message instead of skipping them.
         try {
-            s_db->LoadFolder(SPADEWORK_GENERATED_CONTENT_DIR);
-            s_db->LoadFolder(SPADEWORK_CONTENT_DIR);
+            s_db->LoadFolder(engine::testing_support::ShippedContentFolder());
         } catch (const std::exception& e) {
             s_loadError = e.what();
         }

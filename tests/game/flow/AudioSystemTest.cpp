@@ -24,6 +24,7 @@
 #include "game/data/StaticData.h"
 #include "game/services/AudioService.h"
 #include "game/services/AudioSystem.h"
+#include "support/ShippedContent.h"
 
 namespace game {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(AudioSystemTest, TheRequestEntityEndsOnceItsDelayHasRunOut) {
 class AudioBootTest : public GameBootFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(std::string(SPADEWORK_GENERATED_CONTENT_DIR) + "/sounds/ost_menu.json"))
+        ASSERT_TRUE(fs::exists(engine::testing_support::ShippedContentFolder() + "/sounds/ost_menu.json"))
             << "the game's sounds are not generated; build the `sounds` target";
         GameBootFixture::SetUp();
     }

@@ -47,5 +47,45 @@ TEST_F(StorageFixture, MissingFileReadsAsNothing) {
     EXPECT_FALSE(Storage::ReadFile(folder + "/none").has_value());
 }
 
+// Where a program finds its content: beside its executable, under share/ of an install, or in a folder
+// above it (the build tree), always the nearest one that holds the marker.
+TEST_F(StorageFixture, ContentIsFoundBesideOrAboveTheExecutable) {
+    namespace fs = std::filesystem;
+    auto content = [&](const fs::path& at) {
+        fs::create_directories(at / "scenes");
+        Storage::WriteFileAtomic((at / "scenes" / "game.json").string(), "{}");
+        return at.lexically_normal().string();
+    };
+    const fs::path root = folder;
+    fs::create_directories(root / "build" / "src" / "app");
+    fs::create_directories(root / "usr" / "bin");
+    fs::create_directories(root / "game");
+    fs::create_directories(root / "build" / "content");  // a folder without the marker does not count
+    const std::string built = content(root / "content");
+    const std::string installed = content(root / "usr" / "share" / "spadework" / "content");
+    const std::string packaged = content(root / "game" / "content");
+
+    struct Case {
+        fs::path Start;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {root / "build" / "src" / "app", built},
+        {root / "usr" / "bin", installed},
+        {root / "game", packaged},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Storage::FindContentFolder(c.Start.string(), "scenes/game.json"), c.Expected) << c.Start;
+    }
+    EXPECT_EQ(Storage::FindContentFolder((root / "build").string(), "scenes/missing.json"), "");
+    EXPECT_EQ(Storage::FindContentFolder("", "scenes/game.json"), "");
+}
+
+TEST(Storage, TheExecutableFolderHoldsThisProgram) {
+    const std::string exe = Storage::ExecutableFolder();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(exe) / "test_engine_storage"));
+}
+
 }  // namespace
 }  // namespace engine
