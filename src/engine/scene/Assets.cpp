@@ -59,7 +59,8 @@ void Assets::LoadFolder(const std::string& folder) {
     std::vector<fs::path> files;
     // A content folder may gather its parts through links (the build tree's links the authored folders in
     // beside the sounds it generates).
-    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink, ec);
+    for (auto it =
+             fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink, ec);
          it != fs::recursive_directory_iterator(); ++it) {
         if (it->is_regular_file() && it->path().extension() == ".json") {
             files.push_back(it->path());
@@ -262,6 +263,8 @@ void Assets::BuildTemplate(Template& t) {
     t._built = true;
 }
 
+// Builds one object of a template document and its subtree: the object itself (or an instance of the template
+// it names), its own members, its components, then its children.
 SceneObject& Assets::BuildObject(const Json& j, SceneObject* parent, ReadContext& ctx, std::string path) {
     ctx.Component.clear();
     ctx.FieldPath.clear();
@@ -269,42 +272,60 @@ SceneObject& Assets::BuildObject(const Json& j, SceneObject* parent, ReadContext
         ctx.ObjectPath = path;
         detail::Expected(j, "an object", ctx);
     }
-    std::string name = "Object";
-    if (auto n = j.find("name"); n != j.end()) {
-        if (!n->is_string()) {
-            ctx.ObjectPath = path;
-            ctx.FieldPath = "name";
-            detail::Expected(*n, "a string", ctx);
-        }
-        name = n->get<std::string>();
-    }
-    std::string myPath = path.empty() ? name : path + "/" + name;
+    const std::string name = ReadObjectName(j, ctx, path);
+    const std::string myPath = path.empty() ? name : path + "/" + name;
     ctx.ObjectPath = myPath;
 
-    SceneObject* object = nullptr;
     const bool nestedInstance = j.contains("template");
-    if (auto nested = j.find("template"); nested != j.end()) {
-        ctx.FieldPath = "template";
-        if (!nested->is_string()) {
-            detail::Expected(*nested, "a template id", ctx);
-        }
-        auto* other = Find<Template>(nested->get<std::string>());
-        if (!other) {
-            ctx.Fail("unknown template '" + nested->get<std::string>() + "'");
-        }
-        ReadContext saved = ctx;
-        BuildTemplate(*other);
-        ctx = saved;
-        object = &_store.Instantiate(other->Root(), parent);
-        if (j.contains("name")) {
-            object->SetName(name);
-        }
-        ctx.FieldPath.clear();
-    } else {
-        object = &_store.CreateObject(name, parent);
-    }
+    SceneObject& object =
+        nestedInstance ? InstantiateNested(j, name, parent, ctx) : _store.CreateObject(name, parent);
+    ReadObjectMembers(j, object, ctx);
+    ReadComponents(j, object, nestedInstance, ctx);
+    BuildChildren(j, object, ctx, myPath);
+    ctx.Component.clear();
+    ctx.FieldPath.clear();
+    return object;
+}
 
-    Transform& t = object->GetTransform();
+std::string Assets::ReadObjectName(const Json& j, ReadContext& ctx, const std::string& path) {
+    auto n = j.find("name");
+    if (n == j.end()) {
+        return "Object";
+    }
+    if (!n->is_string()) {
+        ctx.ObjectPath = path;
+        ctx.FieldPath = "name";
+        detail::Expected(*n, "a string", ctx);
+    }
+    return n->get<std::string>();
+}
+
+// An object that names another template is a copy of that template's root (built first if need be).
+SceneObject& Assets::InstantiateNested(const Json& j, const std::string& name, SceneObject* parent,
+                                       ReadContext& ctx) {
+    const Json& nested = j.at("template");
+    ctx.FieldPath = "template";
+    if (!nested.is_string()) {
+        detail::Expected(nested, "a template id", ctx);
+    }
+    auto* other = Find<Template>(nested.get<std::string>());
+    if (!other) {
+        ctx.Fail("unknown template '" + nested.get<std::string>() + "'");
+    }
+    ReadContext saved = ctx;
+    BuildTemplate(*other);
+    ctx = saved;
+    SceneObject& object = _store.Instantiate(other->Root(), parent);
+    if (j.contains("name")) {
+        object.SetName(name);
+    }
+    ctx.FieldPath.clear();
+    return object;
+}
+
+// The object's own members: active flag, layer, tag and local transform.
+void Assets::ReadObjectMembers(const Json& j, SceneObject& object, ReadContext& ctx) {
+    Transform& t = object.GetTransform();
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
@@ -315,26 +336,13 @@ SceneObject& Assets::BuildObject(const Json& j, SceneObject* parent, ReadContext
         } else if (key == "active") {
             bool active = true;
             Codec<bool>::Read(v, active, ctx);
-            object->SetActive(active);
+            object.SetActive(active);
         } else if (key == "layer") {
-            if (v.is_string()) {
-                int layer = _layers.NameToLayer(v.get<std::string>());
-                if (layer < 0) {
-                    ctx.Fail("unknown layer '" + v.get<std::string>() + "'");
-                }
-                object->SetLayer(layer);
-            } else {
-                int layer = 0;
-                Codec<int>::Read(v, layer, ctx);
-                if (layer < 0 || layer >= LayerTable::kCount) {
-                    ctx.Fail("layer out of range");
-                }
-                object->SetLayer(layer);
-            }
+            object.SetLayer(ReadLayer(v, ctx));
         } else if (key == "tag") {
             std::string tag;
             Codec<std::string>::Read(v, tag, ctx);
-            object->SetTag(tag);
+            object.SetTag(tag);
         } else if (key == "position") {
             glm::vec3 p;
             Codec<glm::vec3>::Read(v, p, ctx);
@@ -344,80 +352,102 @@ SceneObject& Assets::BuildObject(const Json& j, SceneObject* parent, ReadContext
             Codec<glm::quat>::Read(v, q, ctx);
             t.SetLocalRotation(q);
         } else if (key == "scale") {
-            glm::vec3 s;
+            glm::vec3 scale;
             if (v.is_number()) {
-                s = glm::vec3(v.get<float>());
+                scale = glm::vec3(v.get<float>());
             } else {
-                Codec<glm::vec3>::Read(v, s, ctx);
+                Codec<glm::vec3>::Read(v, scale, ctx);
             }
-            t.SetLocalScale(s);
+            t.SetLocalScale(scale);
         } else {
             ctx.Fail("unknown member of an object");
         }
     }
+}
 
-    if (auto comps = j.find("components"); comps != j.end()) {
-        ctx.FieldPath = "components";
-        if (!comps->is_array()) {
-            detail::Expected(*comps, "an array of components", ctx);
+// A layer by its name in the layer table, or by its number.
+int Assets::ReadLayer(const Json& v, ReadContext& ctx) const {
+    if (v.is_string()) {
+        int layer = _layers.NameToLayer(v.get<std::string>());
+        if (layer < 0) {
+            ctx.Fail("unknown layer '" + v.get<std::string>() + "'");
         }
-        for (const Json& c : *comps) {
-            ctx.Component.clear();
-            ctx.FieldPath = "components";
-            if (!c.is_object()) {
-                detail::Expected(c, "a component object", ctx);
-            }
-            auto type = c.find("type");
-            if (type == c.end() || !type->is_string()) {
-                ctx.Fail("a component needs a \"type\"");
-            }
-            std::string typeName = type->get<std::string>();
-            ctx.Component = typeName;
-            ctx.FieldPath.clear();
-            const TypeInfo* info = TypeRegistry::Instance().FindByName(typeName);
-            if (!info || !info->IsComponent) {
-                ctx.Fail("unknown component type");
-            }
-            if (!info->CreateComponent) {
-                ctx.Fail("abstract component type");
-            }
-            // On an instance of another template a listed component overrides the fields of the template's
-            // own component of that type (the first one); on any other object it is added.
-            SceneComponent* existing = nullptr;
-            if (nestedInstance) {
-                for (const auto& own : object->Components()) {
-                    if (std::type_index(typeid(*own)) == info->Type) {
-                        existing = own.get();
-                        break;
-                    }
+        return layer;
+    }
+    int layer = 0;
+    Codec<int>::Read(v, layer, ctx);
+    if (layer < 0 || layer >= LayerTable::kCount) {
+        ctx.Fail("layer out of range");
+    }
+    return layer;
+}
+
+// The listed components, added to the object, or on an instance of another template overriding the fields of
+// the template's own component of that type (the first one).
+void Assets::ReadComponents(const Json& j, SceneObject& object, bool nestedInstance, ReadContext& ctx) {
+    auto comps = j.find("components");
+    if (comps == j.end()) {
+        return;
+    }
+    ctx.FieldPath = "components";
+    if (!comps->is_array()) {
+        detail::Expected(*comps, "an array of components", ctx);
+    }
+    for (const Json& c : *comps) {
+        ctx.Component.clear();
+        ctx.FieldPath = "components";
+        if (!c.is_object()) {
+            detail::Expected(c, "a component object", ctx);
+        }
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string()) {
+            ctx.Fail("a component needs a \"type\"");
+        }
+        std::string typeName = type->get<std::string>();
+        ctx.Component = typeName;
+        ctx.FieldPath.clear();
+        const TypeInfo* info = TypeRegistry::Instance().FindByName(typeName);
+        if (!info || !info->IsComponent) {
+            ctx.Fail("unknown component type");
+        }
+        if (!info->CreateComponent) {
+            ctx.Fail("abstract component type");
+        }
+        SceneComponent* existing = nullptr;
+        if (nestedInstance) {
+            for (const auto& own : object.Components()) {
+                if (std::type_index(typeid(*own)) == info->Type) {
+                    existing = own.get();
+                    break;
                 }
             }
-            SceneComponent& component = existing ? *existing : object->AddComponent(info->CreateComponent());
-            if (auto enabled = c.find("enabled"); enabled != c.end()) {
-                ctx.FieldPath = "enabled";
-                bool e = true;
-                Codec<bool>::Read(*enabled, e, ctx);
-                component.SetEnabled(e);
-                ctx.FieldPath.clear();
-            }
-            info->ReadFields(&component, c, ctx, {"type", "enabled"});
         }
+        SceneComponent& component = existing ? *existing : object.AddComponent(info->CreateComponent());
+        if (auto enabled = c.find("enabled"); enabled != c.end()) {
+            ctx.FieldPath = "enabled";
+            bool e = true;
+            Codec<bool>::Read(*enabled, e, ctx);
+            component.SetEnabled(e);
+            ctx.FieldPath.clear();
+        }
+        info->ReadFields(&component, c, ctx, {"type", "enabled"});
     }
+}
 
-    if (auto children = j.find("children"); children != j.end()) {
-        ctx.Component.clear();
-        ctx.FieldPath = "children";
-        if (!children->is_array()) {
-            detail::Expected(*children, "an array of objects", ctx);
-        }
-        for (const Json& child : *children) {
-            BuildObject(child, object, ctx, myPath);
-            ctx.ObjectPath = myPath;
-        }
+void Assets::BuildChildren(const Json& j, SceneObject& object, ReadContext& ctx, const std::string& path) {
+    auto children = j.find("children");
+    if (children == j.end()) {
+        return;
     }
     ctx.Component.clear();
-    ctx.FieldPath.clear();
-    return *object;
+    ctx.FieldPath = "children";
+    if (!children->is_array()) {
+        detail::Expected(*children, "an array of objects", ctx);
+    }
+    for (const Json& child : *children) {
+        BuildObject(child, &object, ctx, path);
+        ctx.ObjectPath = path;
+    }
 }
 
 Asset* Assets::FindAsset(std::string_view id) const {

@@ -135,6 +135,13 @@ private:
     };
     void BuildTemplate(Template& t);
     SceneObject& BuildObject(const Json& j, SceneObject* parent, ReadContext& ctx, std::string path);
+    static std::string ReadObjectName(const Json& j, ReadContext& ctx, const std::string& path);
+    SceneObject& InstantiateNested(const Json& j, const std::string& name, SceneObject* parent,
+                                   ReadContext& ctx);
+    void ReadObjectMembers(const Json& j, SceneObject& object, ReadContext& ctx);
+    int ReadLayer(const Json& v, ReadContext& ctx) const;
+    static void ReadComponents(const Json& j, SceneObject& object, bool nestedInstance, ReadContext& ctx);
+    void BuildChildren(const Json& j, SceneObject& object, ReadContext& ctx, const std::string& path);
 
     LayerTable _layers;
     Scene _store{false};

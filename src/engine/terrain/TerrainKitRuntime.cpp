@@ -1,4 +1,5 @@
 #include "engine/terrain/TerrainKitRuntime.h"
+#include "engine/core/ScopeExit.h"
 
 #include <fmt/format.h>
 
@@ -261,10 +262,7 @@ void TerrainKitRuntime::ProcessBuffered(int maxStrokes) {
         return;
     }
     _processing = true;
-    struct Done {
-        bool& Flag;
-        ~Done() { Flag = false; }
-    } done{_processing};
+    ScopeExit done([this] { _processing = false; });
 
     const size_t count =
         maxStrokes <= 0 ? _queue.size() : std::min(_queue.size(), static_cast<size_t>(maxStrokes));

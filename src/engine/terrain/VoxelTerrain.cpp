@@ -1,4 +1,5 @@
 #include "engine/terrain/VoxelTerrain.h"
+#include "engine/core/ScopeExit.h"
 
 #include "engine/terrain/AuthoredGround.h"
 #include "engine/terrain/Brush.h"
@@ -478,10 +479,7 @@ void VoxelTerrain::ProcessQueue(int maxPerCall) {
         return;
     }
     _processing = true;
-    struct Done {
-        bool& Flag;
-        ~Done() { Flag = false; }
-    } done{_processing};
+    ScopeExit done([this] { _processing = false; });
     const size_t count =
         maxPerCall <= 0 ? _queue.size() : std::min(_queue.size(), static_cast<size_t>(maxPerCall));
     std::vector<Pending> batch;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ScopeExit.h"
 #include "engine/log/Log.h"
 #include "engine/time/Routine.h"
 
@@ -9,16 +10,10 @@ namespace engine {
 namespace {
 
 // Marks a scheduler call that runs routine or task code, so that stops asked for meanwhile wait for it.
-class DepthGuard {
-public:
-    explicit DepthGuard(int& depth) : _depth(depth) { ++_depth; }
-    ~DepthGuard() { --_depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    int& _depth;
-};
+auto DepthGuard(int& depth) {
+    ++depth;
+    return ScopeExit([&depth] { --depth; });
+}
 
 // Keeps a resume step's place in a wait list while the code it resumes adds and removes waits.
 struct Cursor : detail::WaitLink {
@@ -74,7 +69,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     frame.promise().Scheduler = this;
     frame.promise().Self = handle;
     {
-        DepthGuard guard(_depth);
+        auto guard = DepthGuard(_depth);
         frame.resume();
     }
     if (_depth == 0) {
@@ -185,7 +180,7 @@ void RoutineScheduler::ResumeList(detail::WaitList& list) {
     };
     Cursor cursor;
     cursor.LinkBefore(*list.Head.Next);
-    DepthGuard guard(_depth);
+    auto guard = DepthGuard(_depth);
     while (cursor.Next != &list.Head) {
         auto* node = static_cast<detail::WaitNode*>(cursor.Next);
         if (node->Sequence >= limit) {
@@ -214,7 +209,7 @@ void RoutineScheduler::ResumeList(detail::WaitList& list) {
 }
 
 void RoutineScheduler::CancelWaits(detail::WaitList& list) {
-    DepthGuard guard(_depth);
+    auto guard = DepthGuard(_depth);
     while (!list.IsEmpty()) {
         auto* node = static_cast<detail::WaitNode*>(list.Head.Next);
         node->Unlink();

@@ -57,71 +57,61 @@ engine::Engine* EntryPoint::GetEngine() const {
 }
 
 void EntryPoint::Awake() {
-    // 1. Configuration and saved progress.
+    // The configuration and the saved progress first: everything after may read the save.
     data->ManualStart();
-    // 2. The network clock (TimeManagerService) joins with the idle reward.
-    // 3.
     _assetLoaderService = std::make_unique<AssetLoaderService>(*GetScene()->GetService<engine::Assets>());
-    // 4.
     _loadGameService = std::make_unique<LoadGameService>(*data, *ui->LoadingScreen);
-    // 5. Runs at once up to its only pause point, its last step.
+    // The set-up runs at once up to its only pause point, its last step, so the world, the services and the
+    // groups stand complete before the game load starts.
     StartCoroutine(ManualStart());
-    // 6. Nothing follows the load; a failure inside it goes to the log.
+    // The load that closes the loading screen; nothing follows it, and a failure inside it goes to the log.
     _loadGameService->StartGameLoad().Forget();
 }
 
 engine::Routine EntryPoint::ManualStart() {
-    // 1.
+    // The world and the three top-level groups.
     _world = std::make_unique<engine::ecs::World>();
-    // 2.
     _updateSystems = std::make_unique<Systems>(*_world, " - UPDATE");
     _lateUpdateSystems = std::make_unique<Systems>(*_world, " - LATE UPDATE");
     _fixedUpdateSystems = std::make_unique<Systems>(*_world, " - FIXED UPDATE");
 
-    // 3. Services, in this order.
-    _audioService = std::make_unique<AudioService>(*data);  // 1
-    //  2 VibrationService        joins with feedback effects
+    // The services, in their fixed order (the number is each one's place in it).
+    _audioService = std::make_unique<AudioService>(*data);  // 1 sounds and music
     _debugService =
-        std::make_unique<DebugService>(GetScene()->GetService<engine::console::DebugConsole>());  // 3
-    //  4 AnalyticService         joins with analytics
-    _poolService = std::make_unique<PoolService>(*data);  // 5
-    //  6 SlowMotionService       joins with feedback effects
-    _cleanService = std::make_unique<CleanService>(*_poolService);                              // 7
-    _cameraService = std::make_unique<CameraService>(data->SceneData->CameraSceneData, *this);  // 8
-    _prefabFactory =
-        std::make_unique<PrefabFactory>(*_world, *_poolService, *_cleanService, *GetScene());  // 9
-    // 10 VfxService, 11 WorldTextService join with feedback effects
+        std::make_unique<DebugService>(GetScene()->GetService<engine::console::DebugConsole>());  // 3 logs
+    _poolService = std::make_unique<PoolService>(*data);            // 5 pooled templates
+    _cleanService = std::make_unique<CleanService>(*_poolService);  // 7 what a level leaves behind
+    _cameraService =
+        std::make_unique<CameraService>(data->SceneData->CameraSceneData, *this);  // 8 the virtual cameras
+    _prefabFactory = std::make_unique<PrefabFactory>(*_world, *_poolService, *_cleanService,
+                                                     *GetScene());  // 9 spawns scene objects with entities
 
-    // 4. Every screen set up once and left hidden.
+    // Every screen set up once and left hidden; 60 frames a second and a screen that never sleeps; every
+    // scene object with a MonoEntity an entity.
     ui->Init(*data);
-    // 5.
     SetTargetFrameRate();
-    // 6.
     ProvideMonoEntitiesFromScene();
 
-    // 7. Nested groups, built in this order.
+    // The nested groups are built in this order; the update group runs them in its own order below.
     auto input = InputSystems();
     auto spawn = SpawnSystems();
     auto movement = MovementSystems();
     auto timer = TimerSystems();
     auto userInterface = UserInterfaceSystems();
 
-    // 8. The update group, in schedule order.
+    // The update group, in schedule order (the number is each row's place in the schedule).
     Systems& update = *_updateSystems;
-    update.Add<InitGameSystem>();      //  1
-    update.Add<SetGameStateSystem>();  //  2
-    //  3 TutorialSystem, 4 IdleRewardSystem, 5 VibrationSystem join with their subsystems.
-    update.Add<AudioSystem>();  //  6
-    update.Add<CheatSystem>();  //  7
-    //  8 DespawnLevelSystem joins with its subsystem.
-    update.Add(std::move(timer));          //  9
-    update.Add(std::move(spawn));          // 10
-    update.Add(std::move(input));          // 11
-    update.Add(std::move(movement));       // 12
-    update.Add(std::move(userInterface));  // 13
-    // 14..48 join with level flow, digging, progression and boosters.
+    update.Add<InitGameSystem>();          //  1 the main menu and the first state
+    update.Add<SetGameStateSystem>();      //  2 game state changes
+    update.Add<AudioSystem>();             //  6 the saved volumes
+    update.Add<CheatSystem>();             //  7 debug keys and console actions
+    update.Add(std::move(timer));          //  9 every countdown kind
+    update.Add(std::move(spawn));          // 10 spawning and despawning
+    update.Add(std::move(input));          // 11 empty
+    update.Add(std::move(movement));       // 12 transforms moving to targets
+    update.Add(std::move(userInterface));  // 13 the screens' buttons
 
-    // 9. One-frame components of the update group.
+    // The update group's one-frame components, deleted after its last system in every run.
     update.OneFrame<GameStateChangedEvent>()
         .OneFrame<DeathEvent>()
         .OneFrame<DamageEvent>()
@@ -131,7 +121,7 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<SpendCurrncyEvent>()
         .OneFrame<TaskEvent>();
 
-    // 10. Injections of the update group, in this order (services not yet built are left out).
+    // What the update group's systems receive, in this order.
     update.Inject(*this)
         .Inject(*data)
         .Inject(*ui)
@@ -144,16 +134,15 @@ engine::Routine EntryPoint::ManualStart() {
     // The cheat keys.
     update.Inject(GetEngine()->GetInput());
 
-    // 11, 12.
+    // The initialisation steps, in schedule order; the late-update group stays empty.
     update.Init();
     _lateUpdateSystems->Init();
 
-    // 13. The fixed-update group.
+    // The fixed-update group, run once per physics step, with its one-frame components and injections.
     Systems& fixed = *_fixedUpdateSystems;
-    //  1 PlayerShovelControllerSystem joins with shovel control.
-    fixed.Add<DirectionalLaunchSystem>();  // 2
-    fixed.Add<VelocityMovingSystem>();     // 3
-    fixed.Add<PhysicForceAddSystem>();     // 4
+    fixed.Add<DirectionalLaunchSystem>();  // 2 launch requests become forces
+    fixed.Add<VelocityMovingSystem>();     // 3 bodies moving to a target
+    fixed.Add<PhysicForceAddSystem>();     // 4 forces
     fixed.OneFrame<OnCollisionEnterEvent>()
         .OneFrame<OnCollisionStayEvent>()
         .OneFrame<OnTriggerEnterEvent>()
@@ -168,14 +157,13 @@ engine::Routine EntryPoint::ManualStart() {
         engine->AddSchedule(*_lateUpdateSystems);
         engine->AddSchedule(*_fixedUpdateSystems);
     }
-    // 14.
+    // The routine's only pause point; its second step does nothing.
     co_await engine::NextFrame{};
 }
 
 std::unique_ptr<Systems> EntryPoint::SpawnSystems() {
     auto group = std::make_unique<Systems>(*_world, "SpawnSystems");
     group->Add<DespawnAtTimerSystem>();
-    // SpawnLevelSystem and SpawnPointSystem join with level loading.
     return group;
 }
 
@@ -196,15 +184,15 @@ std::unique_ptr<Systems> EntryPoint::TimerSystems() {
 }
 
 std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
-    // The screen systems join with the screens.
+    // Each screen system wires its screen's buttons to requests; the number is its place in the group.
     auto group = std::make_unique<Systems>(*_world, "UserInterfaceSystems");
-    group->Add<PauseScreenSystem>();               // 4
-    group->Add<GameScreenSystem>();                // 5
-    group->Add<DebugScreenSystem>();               // 6
-    group->Add<OneStickControlScreenSystem>();     // 7
-    group->Add<MainMenuScreenSystem>();            // 9
-    group->Add<SettingScreenInputSystem>();        // 10
-    group->Add<SecondSettingScreenInputSystem>();  // 11
+    group->Add<PauseScreenSystem>();               //  4 pause
+    group->Add<GameScreenSystem>();                //  5 the level's screen
+    group->Add<DebugScreenSystem>();               //  6 debug panel
+    group->Add<OneStickControlScreenSystem>();     //  7 the joystick
+    group->Add<MainMenuScreenSystem>();            //  9 main menu
+    group->Add<SettingScreenInputSystem>();        // 10 the menu's settings
+    group->Add<SecondSettingScreenInputSystem>();  // 11 the pause panel's settings
     return group;
 }
 
@@ -239,8 +227,8 @@ void EntryPoint::FixedUpdate() {
 }
 
 void EntryPoint::StampIdleTime() {
-    // The idle-reward stamp needs the network clock, which joins with the idle reward; until then there is no
-    // network time, and without one nothing is written.
+    // The idle-reward stamp needs the network time; there is no network clock yet, and without a network
+    // time nothing is written.
 }
 
 void EntryPoint::OnApplicationPause(bool paused) {
