@@ -1,6 +1,7 @@
 #pragma once
-// The real game drawn offscreen at the phone size (540 × 960): the boot fixture with a window session, and
-// what the picture tests ask of a frame: colours at points of the UI elements' laid-out rects.
+// The real game drawn offscreen at a phone size (540 × 960 unless the test picks another): the boot fixture
+// with a window session, and what the picture tests ask of a frame: colours at points of the UI elements'
+// laid-out rects.
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,16 @@ protected:
         GameBootFixture::SetUp();
         engine::WindowOptions options;
         options.Offscreen = true;
+        options.Width = windowSize.x;
+        options.Height = windowSize.y;
         std::string error;
         session = engine::WindowSession::Open(*engine, options, &error);
         if (!session) {
             GTEST_SKIP() << "no offscreen GL ES context: " << error;
         }
+        // The frames here are run one by one, without the window's event pump that tells the input (and so
+        // the UI) the window's size: tell it once, as the offscreen window never changes size.
+        engine->GetInput().SetWindowSize(session->GetWindow().WindowSize());
         Frames(2);
         ui = engine->GetScene().FindObjectOfType<GameUI>();
     }
@@ -87,6 +93,8 @@ protected:
                         static_cast<int>(r.Y + r.Height * fraction.y));
     }
 
+    /// The window drawn into; a test may set another before SetUp.
+    glm::ivec2 windowSize{540, 960};
     std::unique_ptr<engine::WindowSession> session;
     GameUI* ui = nullptr;
 };

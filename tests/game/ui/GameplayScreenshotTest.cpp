@@ -20,10 +20,13 @@
 namespace game {
 namespace {
 
-// The game screen drawn offscreen at the phone size (540 × 960) over the real scene, as a level shows it.
-using GameplayScreenshot = OffscreenGameFixture;
+// The game screen drawn offscreen at a phone size over the real scene, as a level shows it.
+class GameplayScreenshot : public OffscreenGameFixture, public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    GameplayScreenshot() { windowSize = GetParam(); }
+};
 
-TEST_F(GameplayScreenshot, GameScreenShowsItemsTimerAndBoosters) {
+TEST_P(GameplayScreenshot, GameScreenShowsItemsTimerAndBoosters) {
     PlayerData& player = *Data().PlayerData;
     const auto& boosters = Data().StaticData->Boosters;
     ASSERT_EQ(boosters.size(), 4u);
@@ -50,9 +53,9 @@ TEST_F(GameplayScreenshot, GameScreenShowsItemsTimerAndBoosters) {
     screen.boosterButtons[0]->boosterButton->SimulateClick();
     Frames(40);
 
-    engine::Image image = Shot("game");
-    ASSERT_EQ(image.Width, 540);
-    ASSERT_EQ(image.Height, 960);
+    engine::Image image = Shot("game_" + std::to_string(windowSize.x));
+    ASSERT_EQ(image.Width, windowSize.x);
+    ASSERT_EQ(image.Height, windowSize.y);
 
     // Booster buttons along the bottom, sampled left of their icons.
     auto boosterPixel = [&](int i) {
@@ -93,6 +96,12 @@ TEST_F(GameplayScreenshot, GameScreenShowsItemsTimerAndBoosters) {
         EXPECT_GT(Brightness(background), 640) << panel.Path() << " " << Rgb(background);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, GameplayScreenshot,
+                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace game
