@@ -112,6 +112,8 @@ public:
     /// Voices playing now, in slot order.
     std::vector<VoiceInfo> PlayingVoices() const;
     int PlayingCount() const;
+    /// Voices started since the mixer was made, stopped ones included: counts sounds that were played over.
+    uint64_t StartedCount() const { return _startCounter; }
 
     // ---- audio thread
 

@@ -233,6 +233,23 @@ bool CatchesTaps(const UiElement& e) {
     return false;
 }
 
+// Draws something: a visible graphic, a label only with text.
+bool Draws(const UiElement& e) {
+    if (!e.HasGraphic) {
+        return false;
+    }
+    for (Graphic* g : e.Object->GetComponents<Graphic>()) {
+        if (!g->IsActiveAndEnabled() || DrawnAlpha(*g, e) <= 0.0f) {
+            continue;
+        }
+        if (auto* label = dynamic_cast<Label*>(g); label && label->Text.empty()) {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 // The UI-world point lies in the element's laid-out rect, with its rotation and scale.
 bool Contains(const UiElement& e, glm::vec2 uiWorld) {
     if (!e.Layout) {
@@ -293,6 +310,19 @@ std::vector<SceneObject*> UiSystem::HitTestAll(glm::vec2 windowPixelsYDown) {
         }
     }
     return hits;
+}
+
+std::vector<SceneObject*> UiSystem::DrawnAt(glm::vec2 windowPixelsYDown) {
+    UpdateLayout();
+    glm::vec2 at(WindowToUi(&_scene, windowPixelsYDown));
+    std::vector<SceneObject*> drawn;
+    const auto& order = _impl->Order;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (it->Object->ActiveInHierarchy() && Draws(*it) && Contains(*it, at)) {
+            drawn.push_back(it->Object);
+        }
+    }
+    return drawn;
 }
 
 SceneObject* UiSystem::HitTest(glm::vec2 windowPixelsYDown) {

@@ -84,6 +84,9 @@ public:
     SceneObject* HitTest(glm::vec2 windowPixelsYDown);
     /// All visible tap-catching elements at a window position, topmost first.
     std::vector<SceneObject*> HitTestAll(glm::vec2 windowPixelsYDown);
+    /// Every element that draws something at a window position (y down), tap-catching or not, topmost
+    /// first: what a player sees there, and what covers what.
+    std::vector<SceneObject*> DrawnAt(glm::vec2 windowPixelsYDown);
 
     /// A script may tap the object: it is active, under a canvas, visible, not covered at its centre and
     /// interactable; otherwise false and the reason in *why.

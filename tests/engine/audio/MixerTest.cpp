@@ -302,6 +302,18 @@ TEST_F(MixerTest, EmptyBuffersPlayNothing) {
     empty.Buffer = std::make_shared<AudioBuffer>();
     EXPECT_FALSE(mixer.Play(empty));
     EXPECT_EQ(PeakAbs(Render(mixer, 0.01)), 0.0);
+    EXPECT_EQ(mixer.StartedCount(), 0u);
+}
+
+TEST_F(MixerTest, StartedCountHasEveryStartEvenOnesStoppedBeforeTheyWereHeard) {
+    VoiceHandle first = PlaySine(440, 1.0);
+    mixer.Stop(first);
+    PlaySine(440, 1.0);
+    EXPECT_EQ(mixer.PlayingCount(), 1);
+    EXPECT_EQ(mixer.StartedCount(), 2u);
+    Render(mixer, 0.02);
+    mixer.RetireFinished();
+    EXPECT_EQ(mixer.StartedCount(), 2u);
 }
 
 }  // namespace

@@ -95,6 +95,26 @@ TEST_F(UiTest, ChildrenAndLaterSiblingsHitOnTop) {
     EXPECT_EQ(all[2], &first.GetObject());
 }
 
+TEST_F(UiTest, DrawnAtListsWhatShowsAtAPointTopmostFirstTapCatchingOrNot) {
+    SceneObject& canvas = MakeCanvas();
+    Button& button = MakeButton(canvas, "Button", {0, 0}, {300, 300});
+    SceneObject& caption = MakeRect(button.GetObject(), "Caption", {0, 0}, {100, 100});
+    caption.AddComponent<Label>().Text = "Go";
+    caption.GetComponent<Label>()->RaycastTarget = false;
+    SceneObject& shade = MakeRect(canvas, "Shade", {0, 0}, {200, 200});
+    shade.AddComponent<Image>().RaycastTarget = false;
+    SceneObject& hidden = MakeRect(canvas, "Hidden", {0, 0}, {200, 200});
+    hidden.AddComponent<Image>().Color.a = 0;
+    SceneObject& empty = MakeRect(canvas, "EmptyLabel", {0, 0}, {200, 200});
+    empty.AddComponent<Label>();
+    MakeRect(canvas, "NoGraphic", {0, 0}, {200, 200});
+
+    EXPECT_EQ(ui.DrawnAt(Screen({540, 960})),
+              (std::vector<SceneObject*>{&shade, &caption, &button.GetObject()}));
+    EXPECT_EQ(ui.DrawnAt(Screen({540 + 120, 960})), std::vector<SceneObject*>{&button.GetObject()});
+    EXPECT_TRUE(ui.DrawnAt(Screen({10, 10})).empty());
+}
+
 TEST_F(UiTest, CanvasSortingOrderAndOverrideSortingDecideWhatIsOnTop) {
     SceneObject& high = MakeCanvas("High", 10);
     SceneObject& low = MakeCanvas("Low", 0);

@@ -2,7 +2,9 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/ecs/Ecs.h"
@@ -423,58 +425,248 @@ TEST_F(ContactProviders, CollisionStayMakesAnEventEntityPerCallEvenWhenTheBoundE
     }
 }
 
-// Content authors every provider by its name, so each must be a registered, creatable component.
-TEST(ProviderRegistration, EveryProviderIsAnAuthorableComponent) {
-    const char* names[] = {"MonoEntity",
-                           "GameObjectMonoProvider",
-                           "AnimatorMonoProvider",
-                           "RigidbodyMonoProvider",
-                           "SpawnPointMonoProvider",
-                           "SpawnPointDataMonoProvider",
-                           "LevelMonoProvider",
-                           "ShovelMonoProvider",
-                           "PlayerTagMonoProvider",
-                           "ItemMonoProvider",
-                           "DecorMonoProvider",
-                           "ExplosionSourceMonoProvider",
-                           "DropItemUiMonoProvider",
-                           "CharacterMonoProvider",
-                           "StateCanvasMonoProvider",
-                           "WorldUiTextMonoProvider",
-                           "TutorialMonoProvider",
-                           "EarnInfoTagMonoProvider",
-                           "NavMeshAgentMonoProvider",
-                           "PathMonoProvider",
-                           "PathMovementMonoProvider",
-                           "RaycastMonoProvider",
-                           "WorldTextMonoProvider",
-                           "TMonoProvider",
-                           "BuildingMonoProvider",
-                           "CartoonSpringMonoProvider",
-                           "DropItemMonoProvider",
-                           "EntityLevelMonoProvider",
-                           "EntityLevelViewMonoProvider",
-                           "FieldOfViewMonoProvider",
-                           "InteractionMonoProvider",
-                           "InteractionViewMonoProvider",
-                           "CarTargetTagMonoProvider",
-                           "NavigationArrowMonoProvider",
-                           "RagdollMonoProvider",
-                           "SkinViewMonoProvider",
-                           "ObjectStackMonoProvider",
-                           "ParticleSystemsMonoProvider",
-                           "RotateObjectMonoProvider",
-                           "HealthViewMonoProvider",
-                           "OnCollisionEnterMonoProvider",
-                           "OnCollisionStayMonoProvider",
-                           "OnTriggerEnterMonoProvider",
-                           "OnTriggerExitMonoProvider",
-                           "OnTriggerStayMonoProvider"};
-    for (const char* name : names) {
-        const engine::TypeInfo* info = engine::TypeRegistry::Instance().FindByName(name);
-        ASSERT_NE(info, nullptr) << name;
-        EXPECT_TRUE(info->IsComponent && info->CreateComponent) << name;
-        EXPECT_NE(dynamic_cast<MonoProviderBase*>(info->CreateComponent().get()), nullptr) << name;
+// Every provider as content authors it: a template whose object carries each mono provider with a value of
+// its own, spawned like any other. Each row authors one provider and says what its entity must then hold.
+struct AuthoredProvider {
+    const char* Type;
+    const char* Value;  // the authored "Value" (JSON), or null for none
+    std::function<void(Entity, engine::SceneObject& part)> Check;
+};
+
+template <class T>
+engine::SceneObject* ObjectOf(const engine::Ref<T>& ref) {
+    if (!ref) {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, engine::SceneObject>) {
+        return ref.Get();
+    } else {
+        return &ref->GetObject();
+    }
+}
+
+const std::vector<AuthoredProvider>& AuthoredProviders() {
+    using P = engine::SceneObject&;
+    static const std::vector<AuthoredProvider> kRows = {
+        {"GameObjectMonoProvider", nullptr,
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<GameObjectProvider>().Value.Get(), &part.GetTransform().Parent()->GetObject());
+         }},
+        {"AnimatorMonoProvider", R"({"Value": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<AnimatorProvider>().Value.Get(), part.GetComponent<engine::anim::Animator>());
+         }},
+        {"RigidbodyMonoProvider", R"({"Value": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<RigidbodyProvider>().Value.Get(), part.GetComponent<engine::Rigidbody>());
+         }},
+        {"SpawnPointMonoProvider", R"({"Value": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(e.Get<SpawnPointProvider>().Value.Get(), &part.GetTransform()); }},
+        {"SpawnPointDataMonoProvider", R"({"Id": 7})",
+         [](Entity e, P) { EXPECT_EQ(e.Get<SpawnPointDataProvider>().Id, 7); }},
+        {"LevelMonoProvider", R"({"GridPoints": ["@Part", "@"]})",
+         [](Entity e, P part) {
+             const auto& points = e.Get<LevelProvider>().GridPoints;
+             ASSERT_EQ(points.size(), 2u);
+             EXPECT_EQ(points[0].Get(), &part.GetTransform());
+         }},
+        {"ShovelMonoProvider", R"({"View": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(e.Get<ShovelProvider>().View.Get(), &part); }},
+        {"PlayerTagMonoProvider", R"({"ArenaMoveTarget": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<PlayerTagProvider>().ArenaMoveTarget.Get(), &part.GetTransform());
+         }},
+        {"ItemMonoProvider", R"({"CornerPoints": ["@Part"]})",
+         [](Entity e, P) { EXPECT_EQ(e.Get<ItemProvider>().CornerPoints.size(), 1u); }},
+        {"DecorMonoProvider", nullptr, [](Entity e, P) { EXPECT_TRUE(e.Has<DecorProvider>()); }},
+        {"ExplosionSourceMonoProvider", nullptr,
+         [](Entity e, P) { EXPECT_TRUE(e.Has<ExplosionSourceProvider>()); }},
+        {"DropItemUiMonoProvider", R"({"Image": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(ObjectOf(e.Get<DropItemUiProvider>().Image), &part); }},
+        {"CharacterMonoProvider", R"({"HitPoint": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<CharacterProvider>().HitPoint.Get(), &part.GetTransform());
+         }},
+        {"StateCanvasMonoProvider", R"({"Canvas": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(e.Get<StateCanvasProvider>().Canvas.Get(), &part); }},
+        {"WorldUiTextMonoProvider", R"({"MainPanel": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(e.Get<WorldUiTextProvider>().MainPanel.Get(), &part); }},
+        {"TutorialMonoProvider", R"({"TutorialStep": 2})",
+         [](Entity e, P) { EXPECT_EQ(e.Get<TutorialProvider>().TutorialStep, TutorialStep::DigIt); }},
+        {"EarnInfoTagMonoProvider", nullptr, [](Entity e, P) { EXPECT_TRUE(e.Has<EarnInfoTagProvider>()); }},
+        {"NavMeshAgentMonoProvider", R"({"Value": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(ObjectOf(e.Get<NavMeshAgentProvider>().Value), &part); }},
+        {"PathMonoProvider", R"({"Id": 3, "IsLoop": true})",
+         [](Entity e, P) {
+             EXPECT_EQ(e.Get<PathProvider>().Id, 3);
+             EXPECT_TRUE(e.Get<PathProvider>().IsLoop);
+         }},
+        {"PathMovementMonoProvider", R"({"IsIdleAtPathEnd": true})",
+         [](Entity e, P) { EXPECT_TRUE(e.Get<PathMovementProvider>().IsIdleAtPathEnd); }},
+        {"RaycastMonoProvider", R"({"RaycastLength": 2.5})",
+         [](Entity e, P) { EXPECT_FLOAT_EQ(e.Get<RaycastProvider>().RaycastLength, 2.5f); }},
+        {"WorldTextMonoProvider", R"({"Value": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(ObjectOf(e.Get<WorldTextProvider>().Value), &part); }},
+        {"TMonoProvider", R"({"BodyParts": ["@Part"]})",
+         [](Entity e, P part) {
+             ASSERT_EQ(e.Get<TProvider>().BodyParts.size(), 1u);
+             EXPECT_EQ(e.Get<TProvider>().BodyParts[0].Get(), part.GetComponent<engine::Rigidbody>());
+         }},
+        {"BuildingMonoProvider", R"({"Type": 4})",
+         [](Entity e, P) { EXPECT_EQ(e.Get<BuildingProvider>().Type, BuildingType{4}); }},
+        {"CartoonSpringMonoProvider", R"({"ScaleUp": [1, 2, 3]})",
+         [](Entity e, P) { EXPECT_EQ(e.Get<CartoonSpringProvider>().ScaleUp, glm::vec3(1, 2, 3)); }},
+        {"DropItemMonoProvider", R"({"VFX": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(e.Get<DropItemProvider>().VFX.Get(), &part); }},
+        {"EntityLevelMonoProvider", R"({"Level": 5})",
+         [](Entity e, P) { EXPECT_EQ(e.Get<EntityLevelProvider>().Level, 5); }},
+        {"EntityLevelViewMonoProvider", R"({"LockImage": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(e.Get<EntityLevelViewProvider>().LockImage.Get(), &part); }},
+        {"FieldOfViewMonoProvider", R"({"ViewAngle": 45})",
+         [](Entity e, P) { EXPECT_FLOAT_EQ(e.Get<FieldOfViewProvider>().ViewAngle, 45.0f); }},
+        {"InteractionMonoProvider", R"({"InteractionTime": 1.5, "Level": 2})",
+         [](Entity e, P) {
+             EXPECT_FLOAT_EQ(e.Get<InteractionProvider>().InteractionTime, 1.5f);
+             EXPECT_EQ(e.Get<InteractionProvider>().Level, 2);
+         }},
+        {"InteractionViewMonoProvider", R"({"InteractionViewGameObject": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<InteractionViewProvider>().InteractionViewGameObject.Get(), &part);
+         }},
+        {"CarTargetTagMonoProvider", nullptr,
+         [](Entity e, P) { EXPECT_TRUE(e.Has<CarTargetTagProvider>()); }},
+        {"NavigationArrowMonoProvider", R"({"ToPoint": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<NavigationArrowProvider>().ToPoint.Get(), &part.GetTransform());
+         }},
+        {"RagdollMonoProvider", R"({"MainRigidbody": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<RagdollProvider>().MainRigidbody.Get(), part.GetComponent<engine::Rigidbody>());
+         }},
+        {"SkinViewMonoProvider", R"({"SkinViewNum": 1, "SkinViews": ["@Part"]})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<SkinViewProvider>().SkinViewNum, 1);
+             ASSERT_EQ(e.Get<SkinViewProvider>().SkinViews.size(), 1u);
+             EXPECT_EQ(e.Get<SkinViewProvider>().SkinViews[0].Get(), &part);
+         }},
+        {"ObjectStackMonoProvider", R"({"Rows": 2, "Columns": 3})",
+         [](Entity e, P) {
+             EXPECT_EQ(e.Get<ObjectStackProvider>().Rows, 2);
+             EXPECT_EQ(e.Get<ObjectStackProvider>().Columns, 3);
+         }},
+        {"ParticleSystemsMonoProvider",
+         R"({"ParticleSystems": [{"Name": "dust", "ParticleSystem": "@Part"}]})",
+         [](Entity e, P part) {
+             const auto& systems = e.Get<ParticleSystemProvider>().ParticleSystems;
+             ASSERT_EQ(systems.size(), 1u);
+             EXPECT_EQ(systems[0].Name, "dust");
+             EXPECT_EQ(ObjectOf(systems[0].ParticleSystem), &part);
+         }},
+        {"RotateObjectMonoProvider", nullptr,
+         [](Entity e, P) { EXPECT_TRUE(e.Has<RotateObjectProvider>()); }},
+        {"HealthViewMonoProvider", R"({"HealthViewPanel": "@Part"})",
+         [](Entity e, P part) { EXPECT_EQ(e.Get<HealthViewProvider>().HealthViewPanel.Get(), &part); }},
+    };
+    return kRows;
+}
+
+// The contact providers, authored without a value: what the physics reports to the object reaches its entity.
+struct AuthoredContactProvider {
+    const char* Type;
+    std::function<bool(engine::SceneObject& thing, engine::Collider& other, engine::ecs::World&, Entity)>
+        ReachesTheEntity;
+};
+
+template <class Event>
+bool Carries(Entity e, engine::Collider& other) {
+    return e.Has<Event>() && e.Get<Event>().Collider.Get() == &other;
+}
+
+const AuthoredContactProvider kContactProviders[] = {
+    {"OnCollisionEnterMonoProvider",
+     [](engine::SceneObject& thing, engine::Collider& other, engine::ecs::World&, Entity e) {
+         engine::Collision collision;
+         collision.Collider = &other;
+         thing.GetComponent<OnCollisionEnterMonoProvider>()->OnCollisionEnter(collision);
+         return e.Has<OnCollisionEnterEvent>() &&
+                e.Get<OnCollisionEnterEvent>().Collision.Collider.Get() == &other;
+     }},
+    {"OnCollisionStayMonoProvider",
+     [](engine::SceneObject& thing, engine::Collider& other, engine::ecs::World& world, Entity e) {
+         engine::Collision collision;
+         collision.Collider = &other;
+         thing.GetComponent<OnCollisionStayMonoProvider>()->OnCollisionStay(collision);
+         for (Entity event : world.GetFilter<engine::ecs::Inc<OnCollisionStayEvent>>()) {
+             if (event.Get<OnCollisionStayEvent>().Sender == e) {
+                 return true;
+             }
+         }
+         return false;
+     }},
+    {"OnTriggerEnterMonoProvider",
+     [](engine::SceneObject& thing, engine::Collider& other, engine::ecs::World&, Entity e) {
+         thing.GetComponent<OnTriggerEnterMonoProvider>()->OnTriggerEnter(other);
+         return Carries<OnTriggerEnterEvent>(e, other);
+     }},
+    {"OnTriggerExitMonoProvider",
+     [](engine::SceneObject& thing, engine::Collider& other, engine::ecs::World&, Entity e) {
+         thing.GetComponent<OnTriggerExitMonoProvider>()->OnTriggerExit(other);
+         return Carries<OnTriggerExitEvent>(e, other);
+     }},
+    {"OnTriggerStayMonoProvider",
+     [](engine::SceneObject& thing, engine::Collider& other, engine::ecs::World&, Entity e) {
+         thing.GetComponent<OnTriggerStayMonoProvider>()->OnTriggerStay(other);
+         return Carries<OnTriggerStayEvent>(e, other);
+     }},
+};
+
+// The template of one object carrying every provider above, with a part to point at.
+std::string EveryProviderTemplate() {
+    engine::Json components = engine::Json::array({engine::Json{{"type", "MonoEntity"}}});
+    for (const AuthoredProvider& row : AuthoredProviders()) {
+        engine::Json component{{"type", row.Type}};
+        if (row.Value) {
+            component["Value"] = engine::Json::parse(row.Value);
+        }
+        components.push_back(component);
+    }
+    for (const AuthoredContactProvider& row : kContactProviders) {
+        components.push_back(engine::Json{{"type", row.Type}});
+    }
+    engine::Json part{{"name", "Part"},
+                      {"components", engine::Json::array({engine::Json{{"type", "Rigidbody"}},
+                                                          engine::Json{{"type", "Animator"}},
+                                                          engine::Json{{"type", "BoxCollider"}}})}};
+    engine::Json root{
+        {"name", "Thing"}, {"components", components}, {"children", engine::Json::array({part})}};
+    return engine::Json{{"type", "Template"}, {"root", root}}.dump();
+}
+
+TEST(AuthoredProviders, EveryProviderInATemplateBecomesAComponentOfTheSpawnedEntity) {
+    engine::Assets assets;
+    engine::Scene scene;
+    engine::ecs::World world;
+    PoolService pools{scene, {}};
+    CleanService cleaner{pools};
+    PrefabFactory factory{world, pools, cleaner, scene};
+    const std::string document = EveryProviderTemplate();
+    assets.LoadDocuments({{"everything", "", document}});
+
+    Entity entity = factory.Spawn(assets.Get<engine::Template>("everything"), glm::vec3(0.0f),
+                                  glm::quat(1, 0, 0, 0), nullptr, false);
+    engine::SceneObject& thing = *scene.Find("Thing");
+    engine::SceneObject& part = *scene.Find("Thing/Part");
+    EXPECT_EQ(thing.GetComponent<MonoEntity>()->Entity, entity);
+    for (const AuthoredProvider& row : AuthoredProviders()) {
+        SCOPED_TRACE(row.Type);
+        row.Check(entity, part);
+    }
+    // One component per value provider, and nothing else.
+    EXPECT_EQ(world.ComponentNames(entity).size(), AuthoredProviders().size());
+
+    engine::Collider& other = *part.GetComponent<engine::BoxCollider>();
+    for (const AuthoredContactProvider& row : kContactProviders) {
+        EXPECT_TRUE(row.ReachesTheEntity(thing, other, world, entity)) << row.Type;
     }
 }
 

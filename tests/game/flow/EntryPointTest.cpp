@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Storage.h"
@@ -28,29 +33,246 @@ TEST_F(GameBootFixture, FirstFrameEntersInitFromNone) {
     EXPECT_EQ(engine->Time().SleepTimeout(), -1);
 }
 
-TEST_F(GameBootFixture, ScheduleRunsInTheTablesOrder) {
-    std::vector<std::string> names;
-    for (const auto& entry : Entry().UpdateSystems()->Describe()) {
-        if (entry.Depth == 1) {
-            names.push_back(entry.Name);
+// The game's designed schedule: each group's members in run order. A nested group is a member under its own
+// name and has a row of its own. Every designed system is listed where it belongs, built or not: the game
+// builds its systems a few at a time, so the check below holds the schedule to this order restricted to
+// the systems that are built. A system the design comes to need goes in its place here.
+struct DesignedGroup {
+    std::string Name;
+    std::vector<std::string> Members;
+};
+
+const std::vector<DesignedGroup> kDesignedSchedule = {
+    {" - UPDATE",
+     {"InitGameSystem",
+      "SetGameStateSystem",
+      "TutorialSystem",
+      "IdleRewardSystem",
+      "VibrationSystem",
+      "AudioSystem",
+      "CheatSystem",
+      "DespawnLevelSystem",
+      "TimerSystems",
+      "SpawnSystems",
+      "InputSystems",
+      "MovementSystems",
+      "UserInterfaceSystems",
+      "StartInitLevelSystem",
+      "SpawnEntitiesAtInitLevelSystem",
+      "CompleteInitLevelSystem",
+      "StartLevelSystem",
+      "StartLevelSoundSystem",
+      "InitShovelSystem",
+      "ShovelLevelUpSystem",
+      "SpawnItemsSystem",
+      "ItemInitSystem",
+      "UpgradeImpactSystem",
+      "ExplosionSystem",
+      "UpdateStateCanvasSystem",
+      "PlayerFoundItemImpactSystem",
+      "ItemFoundImpactSystem",
+      "UpdateDamageWorldUiSystem",
+      "DropEnemyLootSystem",
+      "DeathSystem",
+      "RotateWorldUiSystem",
+      "BigShovelBoosterSystem",
+      "SpeedUpShovelBoosterSystem",
+      "DynamiteBoosterSystem",
+      "ScannerBoosterSystem",
+      "ScanSystem",
+      "ScanTimeSystem",
+      "LevelProgressSystem",
+      "LevelCompleteSystem",
+      "GameOverSystem",
+      "LevelTimerSystem",
+      "ItemFoundSystem",
+      "StartDigSystem",
+      "DigSystem",
+      "DigOutSystem",
+      "GetExperienceSystem",
+      "CalculateCurrencySystem",
+      "UserInterfaceCurrencySystem"}},
+    {"TimerSystems",
+     {"TimerSystem<EnableTimer>", "TimerSystem<DisableTimer>", "TimerSystem<EnableCanvasTimer>",
+      "TimerSystem<DisableCanvasTimer>", "TimerSystem<DropMoneyTimer>", "TimerSystem<StartTimer>",
+      "TimerSystem<DeadDespawnTimer>", "TimerSystem<ImpactTimer>", "TimerSystem<ScanTimer>",
+      "TimerSystem<DelayTimer>", "TimerSystem<ReloadingTimer>", "TimerSystem<EndBigShovelBoosterTimer>",
+      "TimerSystem<EndSpeedUpShovelBoosterTimer>", "TimerSystem<TimerToLoot>", "TimerSystem<DespawnTimer>",
+      "TimerSystem<ShowingEarningViewTimer>"}},
+    {"SpawnSystems", {"DespawnAtTimerSystem", "SpawnLevelSystem", "SpawnPointSystem"}},
+    {"InputSystems", {}},
+    {"MovementSystems", {"TransformMovingSystem"}},
+    {"UserInterfaceSystems",
+     {"LevelCompleteScreenSystem", "LevelFailedScreenSystem", "MissionScreenSystem", "PauseScreenSystem",
+      "GameScreenSystem", "DebugScreenSystem", "OneStickControlScreenSystem", "IdleRewardScreenSystem",
+      "MainMenuScreenSystem", "SettingScreenInputSystem", "SecondSettingScreenInputSystem"}},
+    {" - LATE UPDATE", {}},
+    {" - FIXED UPDATE",
+     {"PlayerShovelControllerSystem", "DirectionalLaunchSystem", "VelocityMovingSystem",
+      "PhysicForceAddSystem"}},
+};
+
+// One group of a running schedule: its members in run order and the group it sits in ("" at the top).
+struct BuiltGroup {
+    std::string Name;
+    std::string Parent;
+    std::vector<std::string> Members;
+};
+
+// The groups of the automation's schedule answer, outer groups before the groups nested in them.
+std::vector<BuiltGroup> ReadSchedule(const engine::Json& answer) {
+    std::vector<BuiltGroup> groups;
+    for (const auto& top : answer["groups"]) {
+        std::vector<size_t> open;  // the groups enclosing the current line, by depth
+        for (const auto& line : top["systems"]) {
+            const int depth = line["depth"].get<int>();
+            open.resize(depth);
+            const std::string name = line["name"].get<std::string>();
+            if (depth > 0) {
+                groups[open.back()].Members.push_back(name);
+            }
+            if (line["group"].get<bool>()) {
+                groups.push_back({name, depth > 0 ? groups[open.back()].Name : "", {}});
+                open.push_back(groups.size() - 1);
+            }
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"InitGameSystem", "SetGameStateSystem", "AudioSystem",
-                                               "CheatSystem", "TimerSystems", "SpawnSystems", "InputSystems",
-                                               "MovementSystems", "UserInterfaceSystems"}));
-    std::vector<std::string> fixed;
-    for (const auto& entry : Entry().FixedUpdateSystems()->Describe()) {
-        if (entry.Depth == 1) {
-            fixed.push_back(entry.Name);
+    return groups;
+}
+
+// Where a built schedule departs from the design, one line per departure; empty when it is the designed
+// order restricted to the systems it has.
+std::vector<std::string> DeparturesFromDesign(const std::vector<BuiltGroup>& built,
+                                              const std::vector<DesignedGroup>& design) {
+    struct Place {
+        std::string Group;
+        size_t Index;
+    };
+    std::map<std::string, Place> designed;
+    std::map<std::string, std::string> designedParent;
+    for (const DesignedGroup& group : design) {
+        designedParent.emplace(group.Name, "");
+    }
+    for (const DesignedGroup& group : design) {
+        for (size_t i = 0; i < group.Members.size(); ++i) {
+            designed[group.Members[i]] = {group.Name, i};
+            if (designedParent.count(group.Members[i])) {
+                designedParent[group.Members[i]] = group.Name;
+            }
         }
     }
-    EXPECT_EQ(fixed, (std::vector<std::string>{"DirectionalLaunchSystem", "VelocityMovingSystem",
-                                               "PhysicForceAddSystem"}));
+    std::vector<std::string> departures;
+    std::set<std::string> seenGroups;
+    for (const BuiltGroup& group : built) {
+        seenGroups.insert(group.Name);
+        auto parent = designedParent.find(group.Name);
+        if (parent == designedParent.end()) {
+            departures.push_back("group " + group.Name + " is not in the design");
+            continue;
+        }
+        if (parent->second != group.Parent) {
+            departures.push_back("group " + group.Name + " sits in '" + group.Parent + "', designed in '" +
+                                 parent->second + "'");
+        }
+        std::optional<size_t> last;
+        std::string lastName;
+        for (const std::string& member : group.Members) {
+            auto place = designed.find(member);
+            if (place == designed.end()) {
+                departures.push_back(member + " in " + group.Name + " is not in the design");
+            } else if (place->second.Group != group.Name) {
+                departures.push_back(member + " sits in " + group.Name + ", designed in " +
+                                     place->second.Group);
+            } else {
+                if (last && place->second.Index <= *last) {
+                    departures.push_back(member + " runs after " + lastName + " in " + group.Name +
+                                         ", designed before it");
+                }
+                last = place->second.Index;
+                lastName = member;
+            }
+        }
+    }
+    for (const DesignedGroup& group : design) {
+        if (!seenGroups.count(group.Name)) {
+            departures.push_back("group " + group.Name + " is missing");
+        }
+    }
+    return departures;
+}
+
+TEST_F(GameBootFixture, ScheduleIsTheDesignedOrderOfTheSystemsBuilt) {
     auto answer = *engine->GetAutomation().Execute("get schedule");
     ASSERT_EQ(answer["groups"].size(), 3u);
     EXPECT_EQ(answer["groups"][0]["name"], " - UPDATE");
     EXPECT_EQ(answer["groups"][1]["name"], " - LATE UPDATE");
     EXPECT_EQ(answer["groups"][2]["name"], " - FIXED UPDATE");
+
+    std::vector<BuiltGroup> built = ReadSchedule(answer);
+    EXPECT_EQ(DeparturesFromDesign(built, kDesignedSchedule), std::vector<std::string>{});
+    // Every system the game builds today stays built: a lost one would otherwise pass as not built yet.
+    std::set<std::string> systems;
+    for (const BuiltGroup& group : built) {
+        systems.insert(group.Members.begin(), group.Members.end());
+    }
+    std::vector<std::string> builtToday = {"InitGameSystem",
+                                           "SetGameStateSystem",
+                                           "AudioSystem",
+                                           "CheatSystem",
+                                           "DespawnAtTimerSystem",
+                                           "TransformMovingSystem",
+                                           "PauseScreenSystem",
+                                           "GameScreenSystem",
+                                           "DebugScreenSystem",
+                                           "OneStickControlScreenSystem",
+                                           "MainMenuScreenSystem",
+                                           "SettingScreenInputSystem",
+                                           "SecondSettingScreenInputSystem",
+                                           "DirectionalLaunchSystem",
+                                           "VelocityMovingSystem",
+                                           "PhysicForceAddSystem"};
+    const auto& timers = kDesignedSchedule[1].Members;
+    builtToday.insert(builtToday.end(), timers.begin(), timers.end());
+    for (const std::string& name : builtToday) {
+        EXPECT_TRUE(systems.count(name)) << name << " is no longer in the schedule";
+    }
+}
+
+// The check itself, on doctored schedules: what a later system added in its place, an out-of-order one and
+// one in the wrong group do to it.
+TEST(ScheduleDesignCheck, AcceptsAddedSystemsInPlaceAndCatchesMisplacedOnes) {
+    const std::vector<DesignedGroup> design = {{"top", {"A", "B", "inner", "C"}}, {"inner", {"X", "Y"}}};
+    struct Case {
+        const char* Name;
+        std::vector<BuiltGroup> Built;
+        std::vector<std::string> Departures;
+    };
+    const Case cases[] = {
+        {"all in order", {{"top", "", {"A", "B", "inner", "C"}}, {"inner", "top", {"X", "Y"}}}, {}},
+        {"some not built yet", {{"top", "", {"A", "inner"}}, {"inner", "top", {"Y"}}}, {}},
+        {"out of order",
+         {{"top", "", {"B", "A", "inner"}}, {"inner", "top", {}}},
+         {"A runs after B in top, designed before it"}},
+        {"nested group out of order",
+         {{"top", "", {"inner", "A"}}, {"inner", "top", {}}},
+         {"A runs after inner in top, designed before it"}},
+        {"in the wrong group",
+         {{"top", "", {"A", "inner"}}, {"inner", "top", {"C"}}},
+         {"C sits in inner, designed in top"}},
+        {"twice",
+         {{"top", "", {"A", "A", "inner"}}, {"inner", "top", {}}},
+         {"A runs after A in top, designed before it"}},
+        {"outside the design",
+         {{"top", "", {"A", "Z", "inner"}}, {"inner", "top", {}}},
+         {"Z in top is not in the design"}},
+        {"group in the wrong place",
+         {{"top", "", {"A"}}, {"inner", "", {}}},
+         {"group inner sits in '', designed in 'top'"}},
+        {"group missing", {{"top", "", {"A"}}}, {"group inner is missing"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeparturesFromDesign(c.Built, design), c.Departures) << c.Name;
+    }
 }
 
 TEST_F(GameBootFixture, RequestsAreAppliedNextFrameAndTheLastOneWins) {

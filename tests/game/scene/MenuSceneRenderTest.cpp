@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -39,6 +40,29 @@ protected:
         EXPECT_NE(object, nullptr) << path;
         return object ? object->GetTransform().Position() : glm::vec3(0.0f);
     }
+    /// The world box of every mesh drawn at or below the object.
+    engine::Bounds BoundsOf(const std::string& path) {
+        engine::Bounds box;
+        auto* object = engine->GetScene().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        if (!object) {
+            return box;
+        }
+        for (engine::MeshRenderer* renderer : object->GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (const engine::Mesh* mesh = renderer->GetMesh()) {
+                engine::Bounds b =
+                    mesh->GetBounds().Transformed(renderer->GetTransform().LocalToWorldMatrix());
+                box.Encapsulate(b.Min);
+                box.Encapsulate(b.Max);
+            }
+        }
+        EXPECT_TRUE(box.Valid) << path << " draws no mesh";
+        return box;
+    }
+    /// A point of a box given as fractions of its extent along each axis.
+    static glm::vec3 PointOf(const engine::Bounds& box, glm::vec3 fraction) {
+        return box.Min + (box.Max - box.Min) * fraction;
+    }
 
     engine::Image frame;
     engine::Camera* camera = nullptr;
@@ -56,13 +80,29 @@ TEST_F(MenuSceneRender, ShowsTheBackdropWhereTheCameraPutsIt) {
     EXPECT_EQ(frame.Width, 540);
     EXPECT_EQ(frame.Height, 960);
 
-    // Sky above the island in the camera's clear colour.
-    glm::u8vec4 sky = frame.At(frame.Width / 2, 8);
+    // Sky in the camera's clear colour above the island and its trees, halfway between their top as the
+    // camera shows it and the top of the picture.
+    const engine::Bounds island = BoundsOf("LevelPoint/Island");
+    const engine::Bounds decor = BoundsOf("LevelPoint/Decor");
+    const glm::vec3 top{0.0f, std::max(island.Max.y, decor.Max.y), island.Center().z};
+    const float topOnScreen = camera->WorldToScreenPoint(top, {frame.Width, frame.Height}).y;
+    ASSERT_GT(topOnScreen, 8.0f) << "the trees reach the top of the picture";
+    glm::u8vec4 sky = frame.At(frame.Width / 2, static_cast<int>(topOnScreen / 2));
     EXPECT_EQ(sky, engine::ToBytes(camera->ClearColor));
 
-    // The grass of the island's top, the soil of its front side, the chest, a tree's crown.
-    EXPECT_TRUE(Greenish(At({-1.4f, 1.08f, -1.9f}))) << "grass";
-    EXPECT_TRUE(Earthy(At({0.0f, 0.45f, -2.68f}))) << "soil side";
+    // The grass of the island's top over its front half (a few points, as tufts and the bone lie on it),
+    // and the soil in the middle of its front side.
+    const engine::Bounds grass = BoundsOf("LevelPoint/Island/Grass");
+    int green = 0, probed = 0;
+    for (float fx : {0.3f, 0.5f, 0.7f}) {
+        for (float fz : {0.2f, 0.35f}) {
+            green += Greenish(At(PointOf(grass, {fx, 1.0f, fz})));
+            ++probed;
+        }
+    }
+    EXPECT_GE(green, probed - 1) << "grass";
+    EXPECT_TRUE(Earthy(At(PointOf(BoundsOf("LevelPoint/Island/Soil"), {0.5f, 0.5f, 0.0f})))) << "soil side";
+    // The chest and a tree's crown.
     EXPECT_TRUE(Earthy(At(WorldOf("LevelPoint/Chest/Body")))) << "chest";
     EXPECT_TRUE(Greenish(At(WorldOf("LevelPoint/Decor/TreeLeft/Crown")))) << "tree";
 }

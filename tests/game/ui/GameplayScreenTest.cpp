@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/render/QuadBatch.h"
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
+#include "game/core/Utility.h"
 #include "game/ui/GameplayTestScene.h"
 #include "game/ui/framework/ActionButton.h"
 #include "game/ui/gameplay/BoosterButton.h"
@@ -97,13 +102,100 @@ TEST_F(GameplayScreenTest, MoneyPulseGoesBackToTheLabelsSize) {
     EXPECT_EQ(label.LocalScale(), glm::vec3(1.0f));
 }
 
-TEST_F(GameplayScreenTest, TimerTextAndBar) {
-    screen.UpdateTimerText("01:30");
-    screen.UpdateLevelProgressBar(0.25f);
-    EXPECT_EQ(screen.timerText->GetText(), "01:30");
-    EXPECT_FLOAT_EQ(screen.timerProgressBarImage->FillAmount, 0.25f);
+// A piece of what the UI draws: its bounds in window pixels (y down) and those of its texture coordinates.
+struct DrawnPiece {
+    glm::vec2 Lo, Hi, UvLo, UvHi;
+};
+
+// What the UI would draw now in one texture and colour, inside a window rect: glyphs as whole quads (six
+// indices each), sprites as triangles.
+std::vector<DrawnPiece> DrawnInside(engine::Scene& scene, const engine::Rect& area,
+                                    engine::ui::UiTexture texture, const engine::Color& color) {
+    engine::ui::UiDrawList list;
+    engine::ui::UiSystem::Of(scene)->BuildDrawList(list);
+    const uint32_t packed = engine::PackColor(color);
+    const size_t corners = texture == engine::ui::UiTexture::Glyphs ? 6 : 3;
+    std::vector<DrawnPiece> pieces;
+    for (const auto& run : list.Runs) {
+        if (run.Texture != texture) {
+            continue;
+        }
+        for (size_t i = 0; i + corners <= run.IndexCount; i += corners) {
+            DrawnPiece piece{glm::vec2(1e9f), glm::vec2(-1e9f), glm::vec2(1e9f), glm::vec2(-1e9f)};
+            bool matches = true;
+            for (size_t k = 0; k < corners; ++k) {
+                const engine::BatchVertex& v =
+                    list.Vertices[run.FirstVertex + list.Indices[run.FirstIndex + i + k]];
+                matches = matches && v.Color == packed;
+                piece.Lo = glm::min(piece.Lo, glm::vec2(v.Position));
+                piece.Hi = glm::max(piece.Hi, glm::vec2(v.Position));
+                piece.UvLo = glm::min(piece.UvLo, v.UV);
+                piece.UvHi = glm::max(piece.UvHi, v.UV);
+            }
+            const float slack = 0.5f;
+            if (matches && piece.Lo.x >= area.X - slack && piece.Lo.y >= area.Y - slack &&
+                piece.Hi.x <= area.X + area.Width + slack && piece.Hi.y <= area.Y + area.Height + slack) {
+                pieces.push_back(piece);
+            }
+        }
+    }
+    return pieces;
+}
+
+TEST_F(GameplayScreenTest, TimerTextAndBarShowTheTimeLeftAsDrawn) {
+    // What the level countdown hands the screen with 90 of 120 seconds left.
+    screen.UpdateTimerText(Utility::ConvertToTime(90));
+    screen.UpdateLevelProgressBar(90.0f / 120.0f);
+    Seconds(0.5);  // the screen's fade-in
+
+    // The timer's glyphs, in their fill colour over the outline, lie in the label's rect on one line, and
+    // are the glyphs of "01:30" in reading order.
+    engine::ui::Label& label = *screen.timerText;
+    const engine::Rect textRect = label.GetObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    std::vector<DrawnPiece> glyphs =
+        DrawnInside(engine->GetScene(), textRect, engine::ui::UiTexture::Glyphs, label.Color);
+    std::sort(glyphs.begin(), glyphs.end(), [](const auto& a, const auto& b) { return a.Lo.x < b.Lo.x; });
+    engine::text::TextSettings style;
+    style.Style = label.Bold ? engine::text::FontStyle::Bold : engine::text::FontStyle::Regular;
+    const engine::text::TextLayout expected = engine::text::FontAtlas::Shared().Layout("01:30", style);
+    ASSERT_EQ(glyphs.size(), expected.Quads.size());
+    ASSERT_EQ(glyphs.size(), 5u);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const engine::Rect& uv = expected.Quads[i].UV;
+        EXPECT_NEAR(glyphs[i].UvLo.x, uv.X, 1e-4) << i;
+        EXPECT_NEAR(glyphs[i].UvHi.x, uv.X + uv.Width, 1e-4) << i;
+        EXPECT_LT(glyphs[i].Lo.y, glyphs[0].Hi.y) << i;  // the same line
+    }
+    // Centred in the label, as the label is aligned.
+    const float middle = (glyphs.front().Lo.x + glyphs.back().Hi.x) / 2;
+    EXPECT_NEAR(middle, textRect.X + textRect.Width / 2, textRect.Width * 0.05f);
+
+    // The bar's fill covers the left three quarters of the bar's inside.
+    engine::ui::Image& fill = *screen.timerProgressBarImage;
+    const engine::Rect fillRect = fill.GetObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    std::vector<DrawnPiece> filled =
+        DrawnInside(engine->GetScene(), fillRect, engine::ui::UiTexture::Sprites, fill.Color);
+    ASSERT_FALSE(filled.empty());
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const DrawnPiece& piece : filled) {
+        lo = glm::min(lo, piece.Lo);
+        hi = glm::max(hi, piece.Hi);
+    }
+    EXPECT_NEAR(lo.x, fillRect.X, 0.5f);
+    EXPECT_NEAR(hi.x, fillRect.X + fillRect.Width * 0.75f, 0.5f);
+    EXPECT_NEAR(hi.y - lo.y, fillRect.Height, 0.5f);
+
+    // Out of time: "00:00" and an empty bar.
+    screen.UpdateTimerText(Utility::ConvertToTime(0));
+    screen.UpdateLevelProgressBar(0);
+    EXPECT_EQ(DrawnInside(engine->GetScene(), textRect, engine::ui::UiTexture::Glyphs, label.Color).size(),
+              5u);
+    EXPECT_TRUE(
+        DrawnInside(engine->GetScene(), fillRect, engine::ui::UiTexture::Sprites, fill.Color).empty());
+    // No timer: nothing drawn in the label.
     screen.UpdateTimerText("");
-    EXPECT_EQ(screen.timerText->GetText(), "");
+    EXPECT_TRUE(
+        DrawnInside(engine->GetScene(), textRect, engine::ui::UiTexture::Glyphs, label.Color).empty());
 }
 
 TEST_F(GameplayScreenTest, ItemPanelsForALevel) {

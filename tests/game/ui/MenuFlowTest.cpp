@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/ui/Ui.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StaticData.h"
@@ -43,6 +47,20 @@ protected:
         return false;
     }
     engine::Json Run(const std::string& line) { return *engine->GetAutomation().Execute(line); }
+    /// The sounds an action starts: how many, and the clips playing after it (whatever played before is
+    /// stopped first, so one start that is still heard shows as exactly one clip).
+    template <class Action>
+    std::pair<uint64_t, std::vector<std::string>> SoundsOf(Action action) {
+        engine::AudioMixer& mixer = engine->Audio().Mixer();
+        mixer.StopAll();
+        const uint64_t before = mixer.StartedCount();
+        action();
+        std::vector<std::string> playing;
+        for (const auto& voice : mixer.PlayingVoices()) {
+            playing.push_back(voice.Clip);
+        }
+        return {mixer.StartedCount() - before, playing};
+    }
 };
 
 TEST_F(MenuFlowTest, TheMenuShowsLevelOneBeforeTheFirstLevel) {
@@ -76,15 +94,16 @@ TEST_F(MenuFlowTest, PlayHandler) {
 
 TEST_F(MenuFlowTest, SettingsAndRoundButtons) {
     MainMenuScreen& menu = *Ui().MainMenuScreen;
-    menu.settingsButton->SimulateClick();
+    const std::pair<uint64_t, std::vector<std::string>> oneClick{1, {"sounds/ui_click"}};
+    EXPECT_EQ(SoundsOf([&] { menu.settingsButton->SimulateClick(); }), oneClick) << "settings";
     EXPECT_TRUE(Ui().SettingScreen->ScreenIsShow());
     Ui().SettingScreen->SetShowState(false);
     int missions = 0;
     menu.MissionsButtonClick.Add([&] { ++missions; });
-    menu.missionsButton->SimulateClick();
+    EXPECT_EQ(SoundsOf([&] { menu.missionsButton->SimulateClick(); }), oneClick) << "missions";
     EXPECT_EQ(missions, 1);
     EXPECT_TRUE(Ui().MissionScreen->ScreenIsShow());
-    menu.idleRewardButton->SimulateClick();
+    EXPECT_EQ(SoundsOf([&] { menu.idleRewardButton->SimulateClick(); }), oneClick) << "idle reward";
     EXPECT_TRUE(Ui().IdleRewardScreen->ScreenIsShow());
     Frames(1);
     EXPECT_TRUE(Playing("ui_click"));

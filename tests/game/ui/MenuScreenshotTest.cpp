@@ -16,9 +16,6 @@ namespace {
 // The main menu as a player first sees it, drawn offscreen at the phone size (540 × 960) over the island.
 class MenuShots : public OffscreenGameFixture {
 protected:
-    static std::string Rgb(glm::u8vec4 p) {
-        return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z);
-    }
     static bool Green(glm::u8vec4 p) { return p.y > p.x + 40 && p.y > p.z + 40; }
     static bool Gold(glm::u8vec4 p) { return p.x > 200 && p.y > 140 && p.z < 90; }
     static bool Blue(glm::u8vec4 p) { return p.z > p.x + 60; }
@@ -31,23 +28,24 @@ TEST_F(MenuShots, MenuShowsMoneyLevelRoundButtonsAndABigGreenPlay) {
     ASSERT_EQ(image.Height, 960);
     EXPECT_GT(Variety(image), 60u);
 
-    // Points in the canvas (1080 × 1920 shown at half size).
-    glm::u8vec4 play = image.At(140, 770);
+    // Points inside the elements as the UI lays them out.
+    const std::string menu = "GameUI/MainMenuScreen/";
+    glm::u8vec4 play = At(image, RectOf(menu + "PlayButton"), {0.1f, 0.3f});
     EXPECT_TRUE(Green(play)) << "play button " << Rgb(play);
-    glm::u8vec4 pill = image.At(195, 45);
+    glm::u8vec4 pill = At(image, RectOf(menu + "MoneyPill"), {0.9f, 0.3f});
     EXPECT_LT(Brightness(pill), 260) << "money pill " << Rgb(pill);
     EXPECT_GT(pill.z, pill.x + 20) << "money pill " << Rgb(pill);
-    glm::u8vec4 coin = image.At(36, 56);
+    glm::u8vec4 coin = At(image, RectOf(menu + "MoneyPill/Coin"), {0.25f, 0.45f});
     EXPECT_TRUE(Gold(coin)) << "coin " << Rgb(coin);
-    glm::u8vec4 level = image.At(272, 320);
+    glm::u8vec4 level = At(image, RectOf(menu + "LevelGroup/LevelNumber"), {0.5f, 0.5f});
     EXPECT_TRUE(Gold(level)) << "level number " << Rgb(level);
-    glm::u8vec4 missions = image.At(110, 610);
+    glm::u8vec4 missions = At(image, RectOf(menu + "MainMenuButtons/MissionsButton"), {0.25f, 0.3f});
     EXPECT_TRUE(Blue(missions)) << "missions button " << Rgb(missions);
-    glm::u8vec4 gear = image.At(482, 80);
+    glm::u8vec4 gear = At(image, RectOf(menu + "SettingsButton"), {0.5f, 0.8f});
     EXPECT_GT(Brightness(gear), 600) << "settings gear " << Rgb(gear);
 }
 
-// Each round button's popup: a cream panel in the middle above a dimmed menu, the debug panel included.
+// Each round button's popup: a cream panel in the middle above a dimmed menu.
 struct PopupCase {
     const char* Name;
     BaseScreen* (*Of)(GameUI&);
@@ -63,13 +61,20 @@ TEST_P(MenuPopupShots, ShowsACreamPanelOverTheDimmedMenu) {
     engine::Image image = Shot(std::string("menu_") + GetParam().Name);
     ASSERT_EQ(image.Width, 540);
 
-    glm::u8vec4 panel = image.At(100, 450);
+    BaseScreen& popup = *GetParam().Of(*ui);
+    const engine::Rect panelRect = RectOf(popup.GetObject().GetTransform().Find("Panel")->GetObject());
+    glm::u8vec4 panel = At(image, panelRect, {0.1f, 0.3f});
     EXPECT_GT(Brightness(panel), 660) << "panel " << Rgb(panel);
-    // Outside the panel the menu is still there, much darker: the play button and the debug panel's
-    // first button.
-    for (auto [x, y] : {std::pair{140, 770}, std::pair{90, 180}}) {
-        EXPECT_LT(Brightness(image.At(x, y)), Brightness(menu.At(x, y)) * 2 / 3)
-            << x << "," << y << ": " << Rgb(image.At(x, y)) << " over " << Rgb(menu.At(x, y));
+    // Outside the panel the menu is still there, much darker: the play button and the settings gear.
+    for (const char* path : {"GameUI/MainMenuScreen/PlayButton", "GameUI/MainMenuScreen/SettingsButton"}) {
+        const engine::Rect r = RectOf(path);
+        ASSERT_FALSE(r.Y < panelRect.Y + panelRect.Height && panelRect.Y < r.Y + r.Height &&
+                     r.X < panelRect.X + panelRect.Width && panelRect.X < r.X + r.Width)
+            << path << " lies under the panel";
+        glm::u8vec4 now = At(image, r, {0.1f, 0.3f});
+        glm::u8vec4 before = At(menu, r, {0.1f, 0.3f});
+        EXPECT_LT(Brightness(now), Brightness(before) * 2 / 3)
+            << path << ": " << Rgb(now) << " over " << Rgb(before);
     }
 }
 

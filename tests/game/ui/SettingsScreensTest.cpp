@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/ui/Ui.h"
+#include "game/data/AudioData.h"
 #include "game/data/PlayerData.h"
+#include "game/data/Sounds.h"
 #include "game/flow/GameBootFixture.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/LevelRequests.h"
@@ -31,6 +38,38 @@ protected:
     bool Playing(const std::string& clip) {
         auto voices = engine->Audio().Mixer().PlayingVoices();
         return std::any_of(voices.begin(), voices.end(), [&](const auto& v) { return v.Clip == clip; });
+    }
+    /// What one action played: how many sounds it started, and which are still playing afterwards (a sound
+    /// played again restarts, so only its last start is heard). Whatever played before is stopped first.
+    struct Played {
+        uint64_t Starts = 0;
+        std::vector<std::string> Playing;
+    };
+    template <class Action>
+    Played SoundsOf(Action action) {
+        engine::AudioMixer& mixer = engine->Audio().Mixer();
+        mixer.StopAll();
+        const uint64_t before = mixer.StartedCount();
+        action();
+        Played played{mixer.StartedCount() - before, {}};
+        for (const auto& voice : mixer.PlayingVoices()) {
+            played.Playing.push_back(voice.Clip);
+        }
+        return played;
+    }
+    /// The source the audio service plays the named sound through.
+    engine::AudioSource& SourceOf(std::string_view name) {
+        AudioData& audio = *Data().AudioData;
+        for (auto* list :
+             {&audio.sounds, &audio.soundtrackSounds, &audio.uiSounds, &audio.shootingLevelSounds}) {
+            for (Sound& sound : *list) {
+                if (sound.name == name && sound.source) {
+                    return *sound.source;
+                }
+            }
+        }
+        ADD_FAILURE() << "no source for " << name;
+        return *Data().AudioData->stackSound.source;
     }
     /// The screens of both instances, for tables.
     std::vector<std::pair<const char*, SettingScreen*>> BothSettings() {
@@ -68,20 +107,24 @@ TEST_F(SettingsInGame, ATogglePutsTheVolumeToOneOrZeroThroughTheSlidersEventInTh
             std::vector<float> raised;
             (screen->*s.VolumeChanged).Add([&](float v) { raised.push_back(v); });
 
-            (screen->*s.Button)->SimulateClick();
+            // The volume handler runs inside the toggle and plays its click before the toggle's own: two
+            // clicks in one tap, of which the second restarts the first.
+            const Played off = SoundsOf([&] { (screen->*s.Button)->SimulateClick(); });
             EXPECT_FALSE(Player().*s.On);
             EXPECT_EQ(Player().*s.Volume, 0.0f);
             EXPECT_EQ((screen->*s.Slider)->GetValue(), 0.0f);
             EXPECT_EQ((screen->*s.Text)->GetText(), "Off");
-            // The volume handler ran inside the toggle and played its click before the toggle's own.
             EXPECT_EQ(raised, std::vector<float>{0.0f});
-            EXPECT_TRUE(Playing("sounds/ui_click"));
+            EXPECT_EQ(off.Starts, 2u);
+            EXPECT_EQ(off.Playing, std::vector<std::string>{"sounds/ui_click"});
 
-            (screen->*s.Button)->SimulateClick();
+            const Played on = SoundsOf([&] { (screen->*s.Button)->SimulateClick(); });
             EXPECT_TRUE(Player().*s.On);
             EXPECT_EQ(Player().*s.Volume, 1.0f);
             EXPECT_EQ((screen->*s.Text)->GetText(), "On");
             EXPECT_EQ(raised, (std::vector<float>{0.0f, 1.0f}));
+            EXPECT_EQ(on.Starts, 2u);
+            EXPECT_EQ(on.Playing, std::vector<std::string>{"sounds/ui_click"});
         }
     }
 }
@@ -211,7 +254,13 @@ TEST_F(PauseInGame, ReturnButtonContinuesLikeTheContinueButton) {
 
 TEST_F(PauseInGame, LeaveTearsTheLevelDownAndEndsInTheMainMenuAtFullSpeed) {
     RequestState(GameStateType::Level);
+    // The music as a level start leaves it: the menu's stopped, the level's playing.
+    SourceOf(Sounds::MusicMenuSound).Stop();
+    SourceOf(Sounds::MusicGameplaySound).Play();
+    ASSERT_TRUE(Playing("sounds/ost"));
+    ASSERT_FALSE(Playing("sounds/ost_menu"));
     Pause();
+    ASSERT_TRUE(Playing("sounds/ost"));
 
     ui->PauseScreen->leaveButton->SimulateClick();
 

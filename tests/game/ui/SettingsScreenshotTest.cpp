@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Image.h"
 #include "game/flow/OffscreenGameFixture.h"
+#include "game/ui/framework/ActionButton.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/settings/PauseScreen.h"
 #include "game/ui/settings/SettingScreen.h"
@@ -20,15 +23,18 @@ TEST_F(ScreenShots, SettingsShowsACreamPanelOverADimmedGame) {
     ASSERT_EQ(image.Height, 960);
     EXPECT_GT(Variety(image), 40u);
 
-    // Inside the panel, left of the rows: the panel's cream. Outside it: the dimmed game, much darker.
-    glm::u8vec4 panel = image.At(60, 480);
-    EXPECT_GT(panel.x, 220);
+    // Inside the panel, left of the rows: the panel's cream. Outside it, on the menu's white gear: the dimmed
+    // game, much darker.
+    const std::string screen = "GameUI/SettingScreen/";
+    glm::u8vec4 panel = At(image, RectOf(screen + "Panel"), {0.04f, 0.5f});
+    EXPECT_GT(panel.x, 220) << Rgb(panel);
     EXPECT_GT(panel.y, 210);
     EXPECT_GT(panel.z, 190);
-    EXPECT_LT(Brightness(image.At(10, 40)), Brightness(panel) / 2);
+    glm::u8vec4 outside = At(image, RectOf("GameUI/MainMenuScreen/SettingsButton"), {0.5f, 0.8f});
+    EXPECT_LT(Brightness(outside), Brightness(panel) / 2) << Rgb(outside);
     // The blue header ribbon at the top of the panel.
-    glm::u8vec4 header = image.At(110, 300);
-    EXPECT_GT(header.z, header.x + 40);
+    glm::u8vec4 header = At(image, RectOf(screen + "Panel/Header"), {0.15f, 0.5f});
+    EXPECT_GT(header.z, header.x + 40) << Rgb(header);
 }
 
 TEST_F(ScreenShots, PauseShowsAGreenContinueAboveARedLeave) {
@@ -38,14 +44,13 @@ TEST_F(ScreenShots, PauseShowsAGreenContinueAboveARedLeave) {
     ASSERT_EQ(image.Width, 540);
     EXPECT_GT(Variety(image), 40u);
 
-    // Button centres in the canvas (1080 × 1920 shown at half size): continue at +60, leave at -160 from
-    // the middle; sample near their left ends, clear of icon and text.
-    glm::u8vec4 resume = image.At(125, 480 - 30);
-    glm::u8vec4 leave = image.At(125, 480 + 60);
-    EXPECT_GT(resume.y, resume.x + 40) << int(resume.x) << "," << int(resume.y) << "," << int(resume.z);
-    EXPECT_GT(leave.x, leave.y + 60) << int(leave.x) << "," << int(leave.y) << "," << int(leave.z);
-    glm::u8vec4 panel = image.At(70, 480 - 200);
-    EXPECT_GT(Brightness(panel), 600);
+    // Sampled near the buttons' left ends, clear of icon and text.
+    glm::u8vec4 resume = At(image, RectOf(ui->PauseScreen->continueButton->GetObject()), {0.1f, 0.35f});
+    glm::u8vec4 leave = At(image, RectOf(ui->PauseScreen->leaveButton->GetObject()), {0.1f, 0.35f});
+    EXPECT_GT(resume.y, resume.x + 40) << Rgb(resume);
+    EXPECT_GT(leave.x, leave.y + 60) << Rgb(leave);
+    glm::u8vec4 panel = At(image, RectOf("GameUI/PauseScreen/Panel"), {0.05f, 0.25f});
+    EXPECT_GT(Brightness(panel), 600) << Rgb(panel);
 }
 
 }  // namespace
