@@ -28,6 +28,7 @@ struct Options {
     std::string Script;
     std::string DataDir;
     std::string ContentDir = SPADEWORK_CONTENT_DIR;
+    std::string AnalyticsEndpoint;
     double DemoSeconds = 8.0;
     // Window start: stop after this many frames (0 = until closed) and write a screenshot then.
     int Frames = 0;
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.Script, "automation script to run, or - for standard input");
     app.add_option("--data-dir", options.DataDir, "folder for the save file and logs");
     app.add_option("--content", options.ContentDir, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--analytics-endpoint", options.AnalyticsEndpoint,
+                   "address that receives every analytics event by HTTP POST");
     app.add_option("--frames", options.Frames, "windowed: stop after this many frames")
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
@@ -126,6 +129,8 @@ int main(int argc, char** argv) {
     engine::Engine::Settings settings;
     settings.ContentFolder = options.ContentDir;
     settings.Headless = options.Headless;
+    settings.Sdk.DataFolder = engine::Storage::DataFolder();
+    settings.Sdk.EventsEndpoint = options.AnalyticsEndpoint;
     engine::Engine engine(settings);
     try {
         engine.LoadContent();
