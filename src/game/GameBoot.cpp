@@ -7,6 +7,9 @@
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
 #include "game/services/CameraService.h"
+#include "game/services/analytics/AnalyticsInitializer.h"
+#include "game/services/analytics/AnalyticsQuery.h"
+#include "game/services/analytics/AppMetricaActivator.h"
 #include "game/ui/framework/ScreensQuery.h"
 
 namespace game {
@@ -88,12 +91,17 @@ void RegisterQueries(engine::Engine& engine) {
     });
     RegisterCameraQuery(engine);
     RegisterScreensQuery(engine);
+    RegisterAnalyticsQuery(engine);
 }
 
 }  // namespace
 
 void StartGame(engine::Engine& engine) {
     RegisterQueries(engine);
+    // The analytics start-up hooks run before the first scene loads. The engine has no such hook of its own,
+    // so they run here, before the game scene is instantiated.
+    AnalyticsInitializer::Init(engine.GetAssets(), engine.GetScene());
+    AppMetricaActivator::Activate(engine.GetAssets(), engine.GetAppMetrica());
     if (auto* scene = engine.GetAssets().Find<engine::Template>(kGameScene)) {
         scene->InstantiateAll(engine.GetScene());
     }

@@ -31,6 +31,7 @@
 #include "game/services/CameraService.h"
 #include "game/services/CleanService.h"
 #include "game/services/PoolService.h"
+#include "game/services/analytics/AnalyticService.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/framework/LoadingScreen.h"
 #include "game/ui/gameplay/GameScreenSystem.h"
@@ -90,8 +91,8 @@ engine::Routine EntryPoint::ManualStart() {
     //  2 VibrationService        joins with feedback effects
     _debugService =
         std::make_unique<DebugService>(GetScene()->GetService<engine::console::DebugConsole>());  // 3
-    //  4 AnalyticService         joins with analytics
-    _poolService = std::make_unique<PoolService>(*data);  // 5
+    _analyticService = std::make_unique<AnalyticService>(*data);                                  // 4
+    _poolService = std::make_unique<PoolService>(*data);                                          // 5
     //  6 SlowMotionService       joins with feedback effects
     _cleanService = std::make_unique<CleanService>(*_poolService);                              // 7
     _cameraService = std::make_unique<CameraService>(data->SceneData->CameraSceneData, *this);  // 8
@@ -142,6 +143,7 @@ engine::Routine EntryPoint::ManualStart() {
     update.Inject(*this)
         .Inject(*data)
         .Inject(*ui)
+        .Inject(*_analyticService)
         .Inject(*_cameraService)
         .Inject(*_debugService)
         .Inject(*_prefabFactory);
@@ -166,7 +168,12 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<OnTriggerEnterEvent>()
         .OneFrame<OnTriggerExitEvent>()
         .OneFrame<RaycastEvent>();
-    fixed.Inject(*ui).Inject(*data).Inject(*_prefabFactory).Inject(*_audioService).Inject(*_cameraService);
+    fixed.Inject(*ui)
+        .Inject(*data)
+        .Inject(*_prefabFactory)
+        .Inject(*_audioService)
+        .Inject(*_cameraService)
+        .Inject(*_analyticService);
     fixed.Inject(GetEngine()->Time());
     fixed.Init();
 
