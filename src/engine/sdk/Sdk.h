@@ -4,8 +4,8 @@
 // They keep what they report in memory, append it as JSON lines to <data folder>/Analytics/events.jsonl on
 // a writer thread (the frame never waits on the disk), and, when an endpoint is set, POST each line to it.
 //
-// A line: {"seq":7,"frame":120,"time":"2024-05-01T12:00:00.250Z","sdk":"AppMetrica","name":"level_failed",
-// "parameters":{"5":"None"}} — `seq` counts the lines of the run, `frame` is the engine's frame number.
+// A line: {"seq":7,"frame":120,"time":"2024-05-01T12:00:00.250Z","sdk":"AppMetrica","name":"purchase",
+// "parameters":{"item":"hat"}} — `seq` counts the lines of the run, `frame` is the engine's frame number.
 //
 // Everything here runs on the main thread; reporting never throws and never blocks on disk or network.
 

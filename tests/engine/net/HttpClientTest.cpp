@@ -95,20 +95,33 @@ TEST_F(HttpClientTest, AnErrorStatusIsAResponseWithItsHeaders) {
 
 TEST_F(HttpClientTest, PostDeliversBodyAndContentType) {
     std::optional<HttpResponse> result;
-    client->Post(server.Url("/events"), R"({"name":"level_failed"})", "application/json",
+    client->Post(server.Url("/events"), R"({"name":"purchase"})", "application/json",
                  [&](const HttpResponse& r) { result = r; });
     ASSERT_TRUE(RunUntil([&] { client->Poll(); }, [&] { return result.has_value(); }));
     EXPECT_EQ(result->Status, 201);
     std::lock_guard lock(posted);
-    EXPECT_EQ(postedBody, R"({"name":"level_failed"})");
+    EXPECT_EQ(postedBody, R"({"name":"purchase"})");
     EXPECT_EQ(postedType, "application/json");
 }
 
-TEST_F(HttpClientTest, ARefusedConnectionGivesAnErrorAndNoStatus) {
-    HttpResponse response = Get(testing_support::RefusingUrl());
-    EXPECT_TRUE(response.Failed());
-    EXPECT_FALSE(response.Status.has_value());
-    EXPECT_TRUE(response.Headers.empty());
+TEST_F(HttpClientTest, ARequestThatReachesNoServerGivesAnErrorAndNoStatus) {
+    struct Case {
+        const char* Why;
+        std::string Url;
+    };
+    const Case cases[] = {
+        {"connection refused", testing_support::RefusingUrl()},
+        {"not an address", "http://"},
+        {"not HTTP", "file:///etc/hostname"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        HttpResponse response = Get(c.Url);
+        EXPECT_TRUE(response.Failed());
+        EXPECT_FALSE(response.Status.has_value());
+        EXPECT_TRUE(response.Headers.empty());
+        EXPECT_TRUE(response.Body.empty());
+    }
 }
 
 TEST_F(HttpClientTest, AHungServerIsCutByTheTotalTimeout) {

@@ -104,28 +104,28 @@ TEST_F(SdkTest, AppMetricaRefusesAKeyNotInUuidForm) {
 TEST_F(SdkTest, EventsBecomeNumberedStampedLinesOfTheOutbox) {
     AppMetrica& appMetrica = ActiveAppMetrica();
     frame = 12;
-    appMetrica.ReportEvent("level_failed", R"({"5":"None"})");
+    appMetrica.ReportEvent("purchase", R"({"item":"hat"})");
     frame = 40;
-    appMetrica.ReportEvent("use_booster", R"({"Dynamite":"None"})");
+    appMetrica.ReportEvent("button_tap", R"({"id":"play"})");
 
     std::vector<json> lines = OutboxLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["seq"], 1);
     EXPECT_EQ(lines[0]["frame"], 12);
     EXPECT_EQ(lines[0]["sdk"], "AppMetrica");
-    EXPECT_EQ(lines[0]["name"], "level_failed");
-    EXPECT_EQ(lines[0]["parameters"], json({{"5", "None"}}));
+    EXPECT_EQ(lines[0]["name"], "purchase");
+    EXPECT_EQ(lines[0]["parameters"], json({{"item", "hat"}}));
     EXPECT_TRUE(std::regex_match(lines[0]["time"].get<std::string>(),
                                  std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
         << lines[0]["time"];
     EXPECT_EQ(lines[1]["seq"], 2);
     EXPECT_EQ(lines[1]["frame"], 40);
-    EXPECT_EQ(lines[1]["name"], "use_booster");
+    EXPECT_EQ(lines[1]["name"], "button_tap");
 
     ASSERT_EQ(appMetrica.ReportedEvents().size(), 2u);
     const ReportedEvent& first = appMetrica.ReportedEvents().front();
-    EXPECT_EQ(first.Name, "level_failed");
-    EXPECT_EQ(first.Parameters, R"({"5":"None"})");
+    EXPECT_EQ(first.Name, "purchase");
+    EXPECT_EQ(first.Parameters, R"({"item":"hat"})");
     EXPECT_EQ(first.Frame, 12u);
     EXPECT_EQ(first.Sequence, 1u);
 }
@@ -137,7 +137,7 @@ TEST_F(SdkTest, AppMetricaDropsEventsItCannotReport) {
         const char* Parameters;
     };
     const Case cases[] = {
-        {"not activated", false, R"({"1":"None"})"},
+        {"not activated", false, R"({"n":"1"})"},
         {"an array", true, "[1]"},
         {"a string", true, R"("text")"},
         {"not JSON", true, "{1:"},
@@ -149,9 +149,9 @@ TEST_F(SdkTest, AppMetricaDropsEventsItCannotReport) {
         if (c.Activate) {
             appMetrica.Activate(AppMetricaConfig(kKey));
         }
-        appMetrica.ReportEvent("level_complete", c.Parameters);
+        appMetrica.ReportEvent("session_start", c.Parameters);
         EXPECT_TRUE(appMetrica.ReportedEvents().empty());
-        EXPECT_EQ(log.Count(LogLevel::Warning, "'level_complete' dropped"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "'session_start' dropped"), 1);
         EXPECT_TRUE(OutboxLines().empty());
     }
 }
@@ -166,7 +166,7 @@ TEST_F(SdkTest, EmptyParametersAreAnEmptyObject) {
 TEST_F(SdkTest, WithoutADataFolderEventsAreKeptInMemoryOnly) {
     Sdks& s = Make(SdkSettings{});
     s.GetAppMetrica().Activate(AppMetricaConfig(kKey));
-    s.GetAppMetrica().ReportEvent("level_complete", R"({"1":"None"})");
+    s.GetAppMetrica().ReportEvent("session_start", R"({"n":"1"})");
     s.Flush();
     EXPECT_EQ(s.GetAppMetrica().ReportedEvents().size(), 1u);
     EXPECT_TRUE(s.OutboxPath().empty());
@@ -176,7 +176,7 @@ TEST_F(SdkTest, WithoutADataFolderEventsAreKeptInMemoryOnly) {
 TEST_F(SdkTest, LinesQueuedAtShutdownStillReachTheFile) {
     AppMetrica& appMetrica = ActiveAppMetrica();
     for (int i = 0; i < 50; ++i) {
-        appMetrica.ReportEvent("level_complete", R"({"1":"None"})");
+        appMetrica.ReportEvent("session_start", R"({"n":"1"})");
     }
     sdks.reset();
     std::ifstream in(folder / "Analytics" / "events.jsonl");
@@ -193,9 +193,9 @@ TEST_F(SdkTest, AnOutboxThatCannotBeWrittenIsLoggedOnce) {
     std::ofstream(folder / "blocker") << "x";
     Sdks& s = Make(SdkSettings{(folder / "blocker").string(), ""});
     s.GetAppMetrica().Activate(AppMetricaConfig(kKey));
-    s.GetAppMetrica().ReportEvent("level_complete", R"({"1":"None"})");
+    s.GetAppMetrica().ReportEvent("session_start", R"({"n":"1"})");
     s.Flush();
-    s.GetAppMetrica().ReportEvent("level_complete", R"({"2":"None"})");
+    s.GetAppMetrica().ReportEvent("session_start", R"({"n":"2"})");
     s.Flush();
     EXPECT_EQ(log.Count(LogLevel::Warning, "not kept on disk"), 1);
     EXPECT_EQ(s.GetAppMetrica().ReportedEvents().size(), 2u) << "reporting goes on";
@@ -267,8 +267,8 @@ protected:
 TEST_F(SdkEndpointTest, EachEventIsPostedAsItsLine) {
     Make(SdkSettings{folder.string(), server.Url("/events")});
     AppMetrica& appMetrica = ActiveAppMetrica();
-    appMetrica.ReportEvent("level_complete", R"({"1":"None"})");
-    appMetrica.ReportEvent("use_booster", R"({"Scanner":"None"})");
+    appMetrica.ReportEvent("session_start", R"({"n":"1"})");
+    appMetrica.ReportEvent("button_tap", R"({"id":"settings"})");
     WaitForPosts();
 
     std::vector<json> lines = OutboxLines();
@@ -286,7 +286,7 @@ TEST_F(SdkEndpointTest, AnUnreachableEndpointIsLoggedOncePerOutage) {
     Make(SdkSettings{folder.string(), testing_support::RefusingUrl()});
     AppMetrica& appMetrica = ActiveAppMetrica();
     for (int i = 0; i < 5; ++i) {
-        appMetrica.ReportEvent("level_complete", R"({"1":"None"})");
+        appMetrica.ReportEvent("session_start", R"({"n":"1"})");
     }
     WaitForPosts();
     EXPECT_EQ(log.Count(LogLevel::Warning, "unreachable"), 1);
@@ -299,7 +299,7 @@ TEST_F(SdkEndpointTest, AnEndpointThatAnswersAgainIsLoggedAgainAtItsNextOutage) 
     AppMetrica& appMetrica = ActiveAppMetrica();
     auto report = [&](int answer) {
         status = answer;
-        appMetrica.ReportEvent("level_complete", R"({"1":"None"})");
+        appMetrica.ReportEvent("session_start", R"({"n":"1"})");
         WaitForPosts();
     };
     report(500);
