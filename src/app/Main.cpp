@@ -39,6 +39,7 @@ struct Options {
     std::string Script;
     std::string DataDir;
     std::string ContentDir;
+    std::string AnalyticsEndpoint;
     double DemoSeconds = 8.0;
     // Window start: stop after this many frames (0 = until closed) and write a screenshot then.
     int Frames = 0;
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", options.Script, "automation script to run, or - for standard input");
     app.add_option("--data-dir", options.DataDir, "folder for the save file and logs");
     app.add_option("--content", options.ContentDir, "content folder")->check(CLI::ExistingDirectory);
+    app.add_option("--analytics-endpoint", options.AnalyticsEndpoint,
+                   "address that receives every analytics event by HTTP POST");
     app.add_option("--frames", options.Frames, "windowed: stop after this many frames")
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
@@ -143,10 +146,13 @@ int main(int argc, char** argv) {
     engine::Engine::Settings settings;
     // Content lies beside the executable (a packaged game), under share/ (an installed one) or in the build
     // tree's top folder; --content names another.
-    settings.ContentFolder = !options.ContentDir.empty()
-                                 ? options.ContentDir
-                                 : engine::Storage::FindContentFolder(engine::Storage::ExecutableFolder(), kGameScene);
+    settings.ContentFolder =
+        !options.ContentDir.empty()
+            ? options.ContentDir
+            : engine::Storage::FindContentFolder(engine::Storage::ExecutableFolder(), kGameScene);
     settings.Headless = options.Headless;
+    settings.Sdk.DataFolder = engine::Storage::DataFolder();
+    settings.Sdk.EventsEndpoint = options.AnalyticsEndpoint;
     engine::Engine engine(settings);
     // What the program is made of, beside the engine's own scene, clocks, tweens, physics and audio. Within a
     // frame step, a module attached earlier works first: the console decides whether its panel holds the

@@ -7,6 +7,9 @@
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
 #include "game/services/CameraService.h"
+#include "game/services/analytics/AnalyticsInitializer.h"
+#include "game/services/analytics/AnalyticsQuery.h"
+#include "game/services/analytics/AppMetricaActivator.h"
 #include "game/ui/framework/ScreensQuery.h"
 
 namespace game {
@@ -88,6 +91,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     });
     RegisterCameraQuery(engine);
     RegisterScreensQuery(engine);
+    RegisterAnalyticsQuery(engine);
 }
 
 }  // namespace
@@ -101,6 +105,10 @@ engine::Module GameModule() {
 }
 
 void StartGame(engine::Engine& engine) {
+    // The analytics start-up hooks run before the first scene loads. The engine has no such hook of its own,
+    // so they run here, before the game scene is instantiated.
+    AnalyticsInitializer::Init(engine.GetAssets(), engine.GetScene());
+    AppMetricaActivator::Activate(engine.GetAssets(), engine.GetAppMetrica());
     if (auto* scene = engine.GetAssets().Find<engine::Template>(kGameScene)) {
         scene->InstantiateAll(engine.GetScene());
     }

@@ -31,6 +31,10 @@ void RegisterStaticDataTypes();
 void RegisterPlayerDataTypes();
 void RegisterSharedDataTypes();
 void RegisterPoolObjectTypes();
+void RegisterAppMetricaSettingsTypes();
+void RegisterAnalyticsTypes();
+void RegisterAM_AnalyticsTypes();
+void RegisterFB_AnalyticsTypes();
 void RegisterGameUITypes();
 void RegisterActionButtonTypes();
 void RegisterActionButtonWithTextTypes();
@@ -84,6 +88,10 @@ void RegisterGameTypes() {
         RegisterSharedDataTypes();
         // Services
         RegisterPoolObjectTypes();
+        RegisterAppMetricaSettingsTypes();
+        RegisterAnalyticsTypes();
+        RegisterAM_AnalyticsTypes();
+        RegisterFB_AnalyticsTypes();
         // Screens
         MovablePanel::RegisterFields();
         RegisterGameUITypes();

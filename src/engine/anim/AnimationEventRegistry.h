@@ -2,10 +2,9 @@
 // Animation events: clips name an operation at a time ("StartDig" at 0.35 s) and the animator calls it on
 // every component of its object that registered an operation of that name.
 //
-//     static const bool kRegistered = [] {
+//     void RegisterShovelDiggerTypes() {  // called from the game's type registration
 //         engine::anim::RegisterAnimationEvent<ShovelDigger>("StartDig", &ShovelDigger::StartDig);
-//         return true;
-//     }();
+//     }
 
 #include <functional>
 #include <map>

@@ -24,6 +24,8 @@ void* Engine::FindModule(std::string_view name) const {
 
 Engine::Engine(Settings settings)
     : _settings(std::move(settings)),
+      _http(std::make_unique<net::HttpClient>(_settings.Http)),
+      _sdks(std::make_unique<sdk::Sdks>(_settings.Sdk, *_http, [this] { return _frames; })),
       _assets(std::make_unique<Assets>()),
       _physics(std::make_unique<PhysicsWorld>()),
       _audio(std::make_unique<AudioEngine>()),
@@ -45,6 +47,9 @@ Engine::Engine(Settings settings)
     _scene->SetService<AudioEngine>(_audio.get());
     _scene->SetService<Input>(&_input);
     _scene->SetService<PhysicsWorld>(_physics.get());
+    _scene->SetService<net::HttpClient>(_http.get());
+    _scene->SetService<sdk::AppMetrica>(&_sdks->GetAppMetrica());
+    _scene->SetService<sdk::FacebookSdk>(&_sdks->GetFacebookSdk());
     _audio->Start(_settings.Headless);
     RegisterAutomation();
     RegisterInputAutomation(_automation, _input);
@@ -61,6 +66,9 @@ Engine::~Engine() {
     _scene.reset();
     _physics.reset();
     _audio->Shutdown();
+    // The events still queued reach the outbox file; requests still under way are cut.
+    _sdks.reset();
+    _http.reset();
     Log::RemoveSink(_logMemory.get());
     _tweens.KillAll();
 }
@@ -115,6 +123,8 @@ void Engine::Frame(double unscaledDelta) {
     ++_frames;
     Log::SetFrame(_frames);
     _clock.BeginFrame(unscaledDelta);
+    // Finished HTTP requests: their callbacks see this frame's clock.
+    _http->Poll();
 
     // 2. Fixed steps.
     while (_clock.NextFixedStep()) {
@@ -158,6 +168,9 @@ void Engine::NotifyQuit() {
     }
     _scene->SendApplicationQuit();
     _quit = true;
+    // No frame runs after this one: nothing would take the results, and a slow server must not hold up
+    // the exit.
+    _http->CancelAll();
     _physics->Clear();
     _scene->Clear();
     while (!_modules.empty()) {

@@ -2,7 +2,8 @@
 // The engine: owns the scene, the clocks, the routine scheduler, the tweens, physics, audio, the asset
 // database and the attached modules, and runs one frame at a time in a fixed order that the game relies on:
 //
-//   1. platform events and posted actions (UI taps, pause, quit notifications)
+//   1. platform events and posted actions (UI taps, pause, quit notifications), then the results of finished
+//      HTTP requests (their callbacks run here, on the main thread)
 //   2. fixed steps, as many as scaled time asks: scene FixedUpdate, then the physics step and its contacts
 //   3. scene Update (the game's entry point runs its update group here)
 //   4. routines and task continuations resume (next frame, wait seconds, wait until)
@@ -26,9 +27,11 @@
 #include "engine/host/ModuleHost.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/net/Net.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineScheduler.h"
@@ -42,6 +45,10 @@ public:
         /// The folder LoadContent reads (see Storage::FindContentFolder); none by default.
         std::string ContentFolder;
         bool Headless = true;
+        /// Default timeouts of HTTP requests.
+        net::HttpSettings Http;
+        /// Where the analytics SDK stand-ins keep their events (no data folder: in memory only).
+        sdk::SdkSettings Sdk;
     };
 
     Engine();
@@ -60,6 +67,11 @@ public:
     /// Keys and the pointer; the window feeds them, scripts inject them, in every run.
     engine::Input& GetInput() override { return _input; }
     Automation& GetAutomation() override { return _automation; }
+    /// HTTP requests; their callbacks run at the start of each running frame.
+    net::HttpClient& Http() { return *_http; }
+    sdk::AppMetrica& GetAppMetrica() { return _sdks->GetAppMetrica(); }
+    sdk::FacebookSdk& GetFacebookSdk() { return _sdks->GetFacebookSdk(); }
+    sdk::Sdks& GetSdks() { return *_sdks; }
     MemoryLogSink& LogMemory() { return *_logMemory; }
     const Settings& GetSettings() const { return _settings; }
 
@@ -104,6 +116,9 @@ private:
     RoutineScheduler _routines;
     tween::TweenManager _tweens;
     engine::Input _input;
+    // The SDKs post through the HTTP client, so they are made after it and go before it.
+    std::unique_ptr<net::HttpClient> _http;
+    std::unique_ptr<sdk::Sdks> _sdks;
     std::unique_ptr<Assets> _assets;
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<AudioEngine> _audio;

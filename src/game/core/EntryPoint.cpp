@@ -31,6 +31,7 @@
 #include "game/services/CameraService.h"
 #include "game/services/CleanService.h"
 #include "game/services/PoolService.h"
+#include "game/services/analytics/AnalyticService.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/framework/LoadingScreen.h"
 #include "game/ui/gameplay/GameScreenSystem.h"
@@ -79,6 +80,7 @@ engine::Routine EntryPoint::ManualStart() {
     _audioService = std::make_unique<AudioService>(*data);  // 1 sounds and music
     _debugService =
         std::make_unique<DebugService>(GetScene()->GetService<engine::console::DebugConsole>());  // 3 logs
+    _analyticService = std::make_unique<AnalyticService>(*data);    // 4 play events
     _poolService = std::make_unique<PoolService>(*data);            // 5 pooled templates
     _cleanService = std::make_unique<CleanService>(*_poolService);  // 7 what a level leaves behind
     _cameraService =
@@ -125,6 +127,7 @@ engine::Routine EntryPoint::ManualStart() {
     update.Inject(*this)
         .Inject(*data)
         .Inject(*ui)
+        .Inject(*_analyticService)
         .Inject(*_cameraService)
         .Inject(*_debugService)
         .Inject(*_prefabFactory);
@@ -148,7 +151,12 @@ engine::Routine EntryPoint::ManualStart() {
         .OneFrame<OnTriggerEnterEvent>()
         .OneFrame<OnTriggerExitEvent>()
         .OneFrame<RaycastEvent>();
-    fixed.Inject(*ui).Inject(*data).Inject(*_prefabFactory).Inject(*_audioService).Inject(*_cameraService);
+    fixed.Inject(*ui)
+        .Inject(*data)
+        .Inject(*_prefabFactory)
+        .Inject(*_audioService)
+        .Inject(*_cameraService)
+        .Inject(*_analyticService);
     fixed.Inject(GetEngine()->Time());
     fixed.Init();
 

@@ -19,6 +19,7 @@ namespace game {
 
 class SharedData;
 class AudioService;
+class AnalyticService;
 class DebugService;
 class PoolService;
 class CleanService;
@@ -66,6 +67,7 @@ public:
     engine::ecs::Systems* FixedUpdateSystems() const { return _fixedUpdateSystems.get(); }
     PrefabFactory* GetPrefabFactory() const { return _prefabFactory.get(); }
     CameraService* GetCameraService() const { return _cameraService.get(); }
+    AnalyticService* GetAnalyticService() const { return _analyticService.get(); }
 
 private:
     void StampIdleTime();
@@ -73,6 +75,7 @@ private:
     engine::Engine* GetEngine() const;
 
     std::unique_ptr<AudioService> _audioService;
+    std::unique_ptr<AnalyticService> _analyticService;
     std::unique_ptr<DebugService> _debugService;
     std::unique_ptr<PoolService> _poolService;
     std::unique_ptr<CleanService> _cleanService;

@@ -83,4 +83,25 @@ TEST_F(ScriptRun, PauseWritesTheSaveAndASecondRunReadsItBack) {
     EXPECT_EQ(second[2]["groups"][0]["name"], " - UPDATE");
 }
 
+TEST_F(ScriptRun, EveryReturnToTheForegroundIsAnAppActivationKeptInTheOutbox) {
+    auto answers = Run("frames 2\nfocus false\nfocus true\nget analytics\nquit\n");
+    ASSERT_EQ(answers.size(), 5u);
+    const nlohmann::json& analytics = answers[3];
+    EXPECT_TRUE(analytics["activated"].get<bool>());
+    EXPECT_TRUE(analytics["initialised"].get<bool>());
+    EXPECT_TRUE(analytics["instance"].get<bool>());
+    EXPECT_EQ(analytics["activations"], 2) << "the start and the return";
+    EXPECT_TRUE(analytics["events"].empty());
+
+    std::ifstream outbox(folder + "/data/Analytics/events.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(outbox, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "fb_mobile_activate_app");
+    EXPECT_EQ(lines[1]["name"], "fb_mobile_activate_app");
+    EXPECT_EQ(lines[0]["frame"], 1);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// What the game screen's system tells the analytics about boosters. The analytics service implements it
-// once it exists; until then nothing is injected and the reports go nowhere.
+// What the game screen's system tells the analytics about boosters. The analytics service implements it;
+// where none is injected (a screen tested on its own) the reports go nowhere.
 
 #include "game/data/BoosterData.h"
 
