@@ -1,5 +1,5 @@
 // Layout and draw-list building of a busy canvas, the start-up sprite painting and a sprite library's
-// packing.
+// packing (of what an engine with the game holds: the engine's sprites and the game's).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteArt.h"
 #include "engine/ui/Ui.h"
+#include "game/ui/art/GameSprites.h"
 
 namespace engine::ui {
 namespace {
@@ -85,18 +86,29 @@ void BM_RouteBusyCanvas(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteBusyCanvas)->Unit(benchmark::kMicrosecond);
 
+// Painting every sprite of an engine with the game, as the first engine of a process does: fresh sheets each
+// run, since a sheet paints only once.
 void BM_GenerateSprites(benchmark::State& state) {
+    size_t sprites = 0;
     for (auto _ : state) {
-        std::vector<GeneratedSprite> sprites = GenerateBuiltinSprites();
-        benchmark::DoNotOptimize(sprites.data());
+        SpriteSheet engineSheet, gameSheet;
+        RegisterEngineSprites(engineSheet);
+        game::RegisterGameSprites(gameSheet);
+        sprites = engineSheet.Pictures().size() + gameSheet.Pictures().size();
+        benchmark::DoNotOptimize(gameSheet.Pictures().data());
     }
+    state.counters["sprites"] = static_cast<double>(sprites);
 }
 BENCHMARK(BM_GenerateSprites)->Unit(benchmark::kMillisecond);
 
-// A library after the first: the built-in pictures are painted once per process, then only packed.
+// A library after the first, with the game's sheet as the game's module adds it: the pictures are painted
+// once per process, then only packed.
 void BM_MakeSpriteLibrary(benchmark::State& state) {
+    const SpriteSheet& gameSheet = game::GameSprites();
+    SpriteLibrary{}.AddSheet(gameSheet);
     for (auto _ : state) {
         SpriteLibrary library;
+        library.AddSheet(gameSheet);
         benchmark::DoNotOptimize(&library);
     }
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/runtime/Engine.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
@@ -10,6 +11,7 @@
 #include "game/services/analytics/AnalyticsInitializer.h"
 #include "game/services/analytics/AnalyticsQuery.h"
 #include "game/services/analytics/AppMetricaActivator.h"
+#include "game/ui/art/GameSprites.h"
 #include "game/ui/framework/ScreensQuery.h"
 
 namespace game {
@@ -94,11 +96,20 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterAnalyticsQuery(engine);
 }
 
+// Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the
+// content and the screens look them up. The sheet paints once a process; each engine packs copies.
+void AddGameSprites(engine::ModuleHost& engine) {
+    if (auto* sprites = engine.GetScene().GetService<engine::ui::SpriteLibrary>()) {
+        sprites->AddSheet(GameSprites());
+    }
+}
+
 }  // namespace
 
 engine::Module GameModule() {
     return {"game", [](engine::ModuleHost& host) -> std::shared_ptr<void> {
                 RegisterGameTypes();
+                AddGameSprites(host);
                 RegisterQueries(host);
                 return std::make_shared<int>(0);
             }};

@@ -1,23 +1,15 @@
 #pragma once
-// The recipes of the game's built-in sprites.
+// The engine's own sprites: panels, buttons, bars, toggles, the joystick, the popups' shade and the icons its
+// screens, rich text and console use. The game adds its own through a sheet of its own.
 
-#include <glm/vec4.hpp>
-
-#include <string>
-#include <vector>
-
-#include "engine/core/Image.h"
+#include "engine/ui/SpriteSheet.h"
 
 namespace engine::ui {
 
-/// A generated sprite picture with its nine-slice borders (left, bottom, right, top; zero = not sliced).
-struct GeneratedSprite {
-    std::string Id;
-    engine::Image Picture;
-    glm::vec4 Border{0.0f};
-};
+/// Registers the engine's sprites into a sheet, one call per sprite.
+void RegisterEngineSprites(SpriteSheet& sheet);
 
-/// Draws every built-in sprite.
-std::vector<GeneratedSprite> GenerateBuiltinSprites();
+/// The engine's sheet: registered on the first call, painted once a process; every sprite library packs it.
+const SpriteSheet& EngineSprites();
 
 }  // namespace engine::ui

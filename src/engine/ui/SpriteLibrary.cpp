@@ -5,6 +5,7 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/scene/Assets.h"
 #include "engine/ui/SpriteArt.h"
+#include "engine/ui/SpriteSheet.h"
 
 namespace engine::ui {
 
@@ -15,45 +16,12 @@ struct SpriteLibrary::Page {
     bool Dirty = true;
 };
 
-const std::vector<std::string>& BuiltinSpriteIds() {
-    static const std::vector<std::string> ids = [] {
-        std::vector<std::string> v;
-        for (const char* n : {"panel", "panel_dark", "button", "button_green", "button_blue", "button_red",
-                              "button_grey", "round", "circle", "ring", "bar_back", "bar_fill", "toggle_on",
-                              "toggle_off", "shade", "joystick_back", "joystick_knob"}) {
-            v.push_back(std::string("sprites/ui/") + n);
-        }
-        for (const char* n : {"coin", "star", "star_empty", "lock", "pause", "settings", "close", "check",
-                              "play", "music", "music_off", "effects", "effects_off", "vibration",
-                              "vibration_off", "missions", "gift", "clock", "level"}) {
-            v.push_back(std::string("sprites/icons/") + n);
-        }
-        for (const char* n : {"big_shovel", "speed_up", "dynamite", "scanner"}) {
-            v.push_back(std::string("sprites/boosters/") + n);
-        }
-        for (const char* n :
-             {"bone", "skull", "coin", "ring", "key", "vase", "amphora", "helmet", "anchor", "chest"}) {
-            v.push_back(std::string("sprites/items/") + n);
-        }
-        for (const char* n : {"detect_range", "energy", "speed", "acceleration"}) {
-            v.push_back(std::string("sprites/upgrades/") + n);
-        }
-        for (int i = 1; i <= 5; ++i) {
-            v.push_back("sprites/levels/level_" + std::to_string(i));
-        }
-        return v;
-    }();
-    return ids;
-}
-
 SpriteLibrary::SpriteLibrary() {
     _white = &Place("white", engine::Image(4, 4, {1, 1, 1, 1}), glm::vec4(0.0f));
     _placeholder = &Place("placeholder", engine::Image(16, 16, {0.6f, 0.6f, 0.6f, 1}), glm::vec4(0.0f));
-    // Painting takes tens of milliseconds and gives the same pictures every time: once per process.
-    static const std::vector<GeneratedSprite> builtins = GenerateBuiltinSprites();
-    for (const GeneratedSprite& sprite : builtins) {
-        Place(sprite.Id, sprite.Picture, sprite.Border);
-    }
+    // Painting takes tens of milliseconds and gives the same pictures every time: the sheet paints once per
+    // process and every library packs copies.
+    AddSheet(EngineSprites());
 }
 
 SpriteLibrary::~SpriteLibrary() = default;
@@ -148,6 +116,14 @@ const engine::Texture& SpriteLibrary::PageTexture(int page) const {
 
 const Sprite& SpriteLibrary::Add(std::string id, const engine::Image& picture, glm::vec4 border) {
     return Place(std::move(id), picture, border);
+}
+
+void SpriteLibrary::AddSheet(const SpriteSheet& sheet) {
+    for (const SpriteSheet::Entry& entry : sheet.Pictures()) {
+        if (!entry.Sprite.Picture.Empty()) {
+            Place(entry.Id, entry.Sprite.Picture, entry.Sprite.Border);
+        }
+    }
 }
 
 }  // namespace engine::ui

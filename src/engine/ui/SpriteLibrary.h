@@ -1,6 +1,8 @@
 #pragma once
-// The game's UI sprites: drawn procedurally on the CPU at start in one bright casual style (rounded shapes,
-// soft drop shadows, two or three tones, white outlines on icons) and packed into atlas pages.
+// The UI's sprite atlas: sprites drawn procedurally on the CPU in one bright casual style (rounded shapes,
+// soft drop shadows, two or three tones, white outlines on icons), packed into atlas pages. A library holds
+// the engine's own sprites and those of every sheet added to it (the game's, when the game's module
+// attaches).
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -23,6 +25,8 @@ class Assets;
 
 namespace engine::ui {
 
+class SpriteSheet;
+
 /// One sprite: where it lies in its page and its nine-slice borders.
 struct Sprite {
     std::string Id;
@@ -40,7 +44,7 @@ struct Sprite {
 /// The sprite atlas (a scene service of the UI).
 class SpriteLibrary {
 public:
-    /// Generates every sprite of the game.
+    /// Packs the white region, the placeholder and the engine's own sprites.
     SpriteLibrary();
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
@@ -57,7 +61,7 @@ public:
     /// The sprite of an inline <sprite=N> (0 coin, 1 star, 2 clock, 3 lock); placeholder otherwise.
     const Sprite& Inline(int index);
 
-    /// Every generated id.
+    /// Every id the library holds.
     std::vector<std::string> Ids() const;
     int PageCount() const { return static_cast<int>(_pages.size()); }
     const engine::Image& PageImage(int page) const;
@@ -66,6 +70,9 @@ public:
 
     /// Adds (or replaces) a sprite from a picture (a PNG loaded with engine::Image::Load, say).
     const Sprite& Add(std::string id, const engine::Image& picture, glm::vec4 border = glm::vec4(0.0f));
+    /// Adds (or replaces) copies of every sprite of a sheet, painting the sheet first if no library has yet.
+    /// A sprite whose painter failed is left out (its id then draws the placeholder).
+    void AddSheet(const SpriteSheet& sheet);
 
 private:
     struct Page;
@@ -82,8 +89,5 @@ private:
     const Sprite* _white = nullptr;
     const Sprite* _placeholder = nullptr;
 };
-
-/// The sprite ids every game build has.
-const std::vector<std::string>& BuiltinSpriteIds();
 
 }  // namespace engine::ui

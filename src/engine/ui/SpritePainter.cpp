@@ -202,6 +202,24 @@ Color Lighter(const Color& c, float amount) {
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
 }
 
+Part Solid(Shape shape, Color fill, bool bevel) {
+    Part p;
+    p.Form = std::move(shape);
+    p.Fill = fill;
+    p.Bevel = bevel;
+    return p;
+}
+
+Part Detail(Shape shape, Color fill) {
+    Part p = Solid(std::move(shape), fill, false);
+    p.Silhouette = false;
+    return p;
+}
+
+engine::Image PaintIcon(const std::vector<Part>& parts) {
+    return Paint(kIconSize, kIconSize, parts);
+}
+
 engine::Image Paint(int width, int height, const std::vector<Part>& parts, const Style& style) {
     const glm::vec2 unitsPerPixel(style.Design.x / width, style.Design.y / height);
     const float pixel = std::max(unitsPerPixel.x, unitsPerPixel.y);

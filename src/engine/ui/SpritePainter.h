@@ -1,7 +1,7 @@
 #pragma once
-// A small vector painter for the game's sprites: shapes from signed distance primitives, painted as parts
-// with a toon bevel (a light upper rim, a darker lower rim), a white outline around the whole icon and a soft
-// drop shadow. Shapes are designed in a 100 × 100 box, y up.
+// A small vector painter for sprites, the engine's own and the game's: shapes from signed distance
+// primitives, painted as parts with a toon bevel (a light upper rim, a darker lower rim), a white outline
+// around the whole icon and a soft drop shadow. Shapes are designed in a 100 × 100 box, y up.
 
 #include <glm/vec2.hpp>
 
@@ -78,8 +78,18 @@ struct Style {
     glm::vec2 Design{100.0f, 100.0f};
 };
 
+/// A part of one colour with the bevel (or without it), in the silhouette.
+Part Solid(Shape shape, Color fill, bool bevel = true);
+/// A flat part drawn on top that does not widen the outline (eyes, stripes, highlights).
+Part Detail(Shape shape, Color fill);
+
 /// Paints parts into a picture of the given pixel size.
 engine::Image Paint(int width, int height, const std::vector<Part>& parts, const Style& style = {});
+
+/// The side of every square icon, in pixels.
+constexpr int kIconSize = 128;
+/// Paints a square icon in the default style.
+engine::Image PaintIcon(const std::vector<Part>& parts);
 
 /// A colour a little darker / lighter.
 Color Darker(const Color& c, float amount = 0.22f);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's UI: canvases, rect layout, images, labels, buttons, sliders, a floating joystick, canvas
-// groups, the procedural sprite atlas and the UI system that routes the pointer and draws it all.
+// groups, the procedural sprite atlas (and the sheets of painted sprites it packs) and the UI system that
+// routes the pointer and draws it all.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -10,4 +11,5 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/SpriteSheet.h"
 #include "engine/ui/UiSystem.h"

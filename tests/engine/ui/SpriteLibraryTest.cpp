@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/ui/SpriteArt.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
@@ -32,9 +34,9 @@ protected:
     static inline std::unique_ptr<SpriteLibrary> library;
 };
 
-TEST_F(SpriteLibraryTest, EveryBuiltInIdHasAPictureInItsPage) {
-    ASSERT_GE(BuiltinSpriteIds().size(), 59u);
-    for (const std::string& id : BuiltinSpriteIds()) {
+TEST_F(SpriteLibraryTest, EveryEngineSpriteHasAPictureInItsPage) {
+    ASSERT_GE(EngineSprites().Ids().size(), 36u);
+    for (const std::string& id : EngineSprites().Ids()) {
         const Sprite* s = library->Find(id);
         ASSERT_NE(s, nullptr) << id;
         ASSERT_LT(s->Page, library->PageCount()) << id;
@@ -54,9 +56,23 @@ TEST_F(SpriteLibraryTest, EveryBuiltInIdHasAPictureInItsPage) {
     }
 }
 
+// The game's art (items, boosters, upgrades, level badges) comes from the game's sheet, never the engine's.
+TEST_F(SpriteLibraryTest, HoldsOnlyTheEnginesOwnSprites) {
+    std::vector<std::string> expected = EngineSprites().Ids();
+    expected.push_back("white");
+    expected.push_back("placeholder");
+    std::vector<std::string> ids = library->Ids();
+    std::sort(ids.begin(), ids.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
+    for (const std::string& id : EngineSprites().Ids()) {
+        EXPECT_TRUE(id.starts_with("sprites/ui/") || id.starts_with("sprites/icons/")) << id;
+    }
+}
+
 TEST_F(SpriteLibraryTest, IconsAreColouredAndSlicedSpritesCarryBorders) {
-    for (const char* id : {"sprites/icons/coin", "sprites/icons/star", "sprites/boosters/dynamite",
-                           "sprites/items/chest", "sprites/levels/level_3"}) {
+    for (const char* id : {"sprites/icons/coin", "sprites/icons/star", "sprites/icons/gift",
+                           "sprites/icons/clock", "sprites/ui/button_green"}) {
         int opaque = 0;
         bool coloured = false;
         Count(*library->Find(id), opaque, coloured);
