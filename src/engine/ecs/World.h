@@ -78,7 +78,8 @@ public:
     /// Removes T if present; an entity left without components is destroyed.
     template <class T>
     void Del(Entity entity);
-    /// Removes T from every entity that carries it (entities left without components are destroyed).
+    /// Removes T from every entity that carries it in one pass over its pool (entities left without
+    /// components are destroyed). Inside a loop it follows the iteration rule like single removals.
     template <class T>
     void DelAll();
     /// Removes every component of the entity and frees its slot (the generation moves on). Dead: no-op.
@@ -148,6 +149,7 @@ private:
     // Removes one component with filter bookkeeping; RemoveComponent also destroys an entity left empty.
     void DetachComponent(IPool& pool, uint32_t index);
     void RemoveComponent(IPool& pool, uint32_t index);
+    // Clears the pool with the filter bookkeeping done a filter at a time.
     void RemoveAll(IPool& pool);
     void FreeSlot(uint32_t index);
     std::shared_ptr<detail::FilterCore> CoreFor(std::vector<IPool*> include, IPool* exclude);
