@@ -80,6 +80,20 @@ public:
         }
     }
 
+    /// TryGet for an index the pool has seen before (one that carried T at some point), so the bounds check
+    /// can go: the sparse array never shrinks while the pool lives.
+    T* TryGetSeen(uint32_t index) {
+        uint32_t pos = _sparse[index];
+        if (pos == 0) {
+            return nullptr;
+        }
+        if constexpr (IsTag) {
+            return &_tag;
+        } else {
+            return &_values[pos - 1];
+        }
+    }
+
     /// Adds a value-initialised component for the entity at `index` (which must not carry one yet).
     T& Add(uint32_t index) {
         if (index >= _sparse.size()) {

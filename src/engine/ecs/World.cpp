@@ -188,6 +188,7 @@ void World::FreeSlot(uint32_t index) {
     }
     _freeSlots.push_back(index);
     --_aliveCount;
+    ++_freedSlots;
 }
 
 std::shared_ptr<detail::FilterCore> World::CoreFor(std::vector<IPool*> include, IPool* exclude) {

@@ -105,6 +105,10 @@ public:
     Filter<IncT, ExcT>& GetFilter();
 
 private:
+    // Rows of a filter loop read the count of freed slots.
+    template <class IncT, class ExcT>
+    friend class Filter;
+
     struct Slot {
         uint32_t Generation = 1;
         uint32_t ComponentCount = 0;
@@ -165,6 +169,9 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     size_t _aliveCount = 0;
+    // Slots freed so far. While it stays the same, no entity has been destroyed, so a handle that was alive
+    // is still alive.
+    uint64_t _freedSlots = 0;
     // Pools in creation order, and by component type id.
     std::vector<std::unique_ptr<IPool>> _pools;
     std::vector<IPool*> _poolsByType;
@@ -258,13 +265,37 @@ Filter<IncT, ExcT>& World::GetFilter() {
     std::vector<IPool*> include;
     IncludePools(static_cast<IncT*>(nullptr), include);
     IPool* exclude = ExcludePool(static_cast<ExcT*>(nullptr));
-    std::unique_ptr<FilterType> filter(new FilterType(CoreFor(std::move(include), exclude)));
+    std::unique_ptr<FilterType> filter(new FilterType(CoreFor(include, exclude), *this, include));
     FilterType& ref = *filter;
     if (id >= _filtersByType.size()) {
         _filtersByType.resize(size_t(id) + 1);
     }
     _filtersByType[id] = std::move(filter);
     return ref;
+}
+
+template <class... Ts, class X>
+auto Filter<Inc<Ts...>, Exc<X>>::RowIterator::operator*() const -> Row {
+    return Row(_cursor.Current(), _world, _pools, _world->_freedSlots);
+}
+
+template <class... Ts, class X>
+template <class T>
+T& Filter<Inc<Ts...>, Exc<X>>::Row::GetSlow(World& world, Entity entity) {
+    return world.Get<T>(entity);
+}
+
+template <class... Ts, class X>
+template <class T>
+T& Filter<Inc<Ts...>, Exc<X>>::Row::Get() const {
+    static_assert(detail::IsOneOf<T, Ts...>, "a row reads only its filter's included types");
+    // The loop yielded the entity alive and carrying T; if no slot was freed since, it is still alive.
+    if (_world->_freedSlots == _freedSlotsAtYield) [[likely]] {
+        if (T* value = std::get<Pool<T>*>(_pools)->TryGetSeen(_entity.Index)) [[likely]] {
+            return *value;
+        }
+    }
+    return GetSlow<T>(*_world, _entity);
 }
 
 namespace detail {

@@ -57,9 +57,16 @@ struct LoopWorld {
         Labels[e] = label;
         return e;
     }
-    void InnerLoop(const FilterBase& f) {
-        for (Entity e : f) {
-            Visits.push_back("in:" + LabelOf(e));
+    // A nested loop over the watched filter, of the same kind as the outer loop.
+    void InnerLoop(const Filter<Inc<A>, Exc<X>>& f) {
+        if (UseRows) {
+            for (auto row : f.Each()) {
+                Visits.push_back("in:" + LabelOf(row));
+            }
+        } else {
+            for (Entity e : f) {
+                Visits.push_back("in:" + LabelOf(e));
+            }
         }
     }
 
@@ -69,6 +76,8 @@ struct LoopWorld {
     Entity Outsider;
     std::map<Entity, std::string> Labels;
     std::vector<std::string> Visits;
+    // Loops over rows (Each) rather than over entity handles.
+    bool UseRows = false;
 };
 
 class LoopFixture : public ::testing::Test, public LoopWorld {};
@@ -227,20 +236,33 @@ TEST(LoopMutationTest, VisitsFollowTheIterationRule) {
          {}},
     };
 
-    for (const MutationCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        LoopWorld w;
-        bool mutated = false;
-        for (Entity e : w.Watched) {
-            w.Visits.push_back(w.LabelOf(e));
-            if (e == w.Members[1] && !mutated) {
-                mutated = true;
-                c.Mutate(w, e);
+    // Both kinds of loop follow the rule: over entity handles and over rows.
+    for (bool useRows : {false, true}) {
+        for (const MutationCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (useRows ? " (rows)" : ""));
+            LoopWorld w;
+            w.UseRows = useRows;
+            bool mutated = false;
+            auto visit = [&](Entity e) {
+                w.Visits.push_back(w.LabelOf(e));
+                if (e == w.Members[1] && !mutated) {
+                    mutated = true;
+                    c.Mutate(w, e);
+                }
+            };
+            if (useRows) {
+                for (auto row : w.Watched.Each()) {
+                    visit(row);
+                }
+            } else {
+                for (Entity e : w.Watched) {
+                    visit(e);
+                }
             }
+            EXPECT_EQ(w.Visits, c.Visits);
+            EXPECT_EQ(w.Order(w.Watched), c.OrderAfter);
+            EXPECT_EQ(w.Watched.Count(), c.OrderAfter.size());
         }
-        EXPECT_EQ(w.Visits, c.Visits);
-        EXPECT_EQ(w.Order(w.Watched), c.OrderAfter);
-        EXPECT_EQ(w.Watched.Count(), c.OrderAfter.size());
     }
 }
 
@@ -276,6 +298,100 @@ TEST_F(LoopFixture, LeavingALoopEarlyAppliesQueuedChanges) {
     }
     EXPECT_EQ(Order(Watched), (std::vector<std::string>{"3", "1", "2"}));
     EXPECT_NO_THROW(Sandbox.Destroy());  // no loop holds the filter any more
+}
+
+// What row.Get<A>() gives on e1 after the loop body changed the world; A.Value of member i is 10 * i.
+struct RowReadCase {
+    const char* Name;
+    std::function<void(LoopWorld&, Entity current)> Mutate;
+    int Expected;  // -1: the read throws std::logic_error
+};
+
+TEST(RowTest, ReadsFollowTheBodysChanges) {
+    const std::vector<RowReadCase> cases = {
+        {"nothing changed", [](LoopWorld&, Entity) {}, 10},
+        {"another member lost A, so the last value moved",
+         [](LoopWorld& w, Entity) { w.Members[0].Del<A>(); }, 10},
+        {"A added to many entities, so the pool grew",
+         [](LoopWorld& w, Entity) {
+             for (int i = 0; i < 1000; ++i) {
+                 w.Sandbox.NewEntity().Get<A>().Value = -1;
+             }
+         },
+         10},
+        {"another entity destroyed", [](LoopWorld& w, Entity) { w.Members[3].Destroy(); }, 10},
+        {"the current entity lost A: read adds it again", [](LoopWorld&, Entity cur) { cur.Del<A>(); }, 0},
+        {"A cleared from every entity: read adds it again",
+         [](LoopWorld& w, Entity) { w.Sandbox.DelAll<A>(); }, 0},
+        {"the current entity destroyed", [](LoopWorld&, Entity cur) { cur.Destroy(); }, -1},
+        {"the current entity destroyed and its slot reused with A",
+         [](LoopWorld& w, Entity cur) {
+             cur.Destroy();
+             Entity fresh = w.Sandbox.NewEntity();
+             ASSERT_EQ(fresh.Index, cur.Index);
+             fresh.Get<A>().Value = 99;
+         },
+         -1},
+    };
+
+    for (const RowReadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoopWorld w;
+        for (int i = 0; i < 5; ++i) {
+            w.Members[size_t(i)].Get<A>().Value = 10 * i;
+        }
+        auto& members = w.Sandbox.GetFilter<Inc<A, Keep>>();
+        for (auto row : members.Each()) {
+            EXPECT_EQ(&row.Get<A>(), row.Handle().TryGet<A>());
+            EXPECT_EQ(&row.Get<Keep>(), row.Handle().TryGet<Keep>());
+            if (row.Handle() != w.Members[1]) {
+                continue;
+            }
+            c.Mutate(w, row);
+            if (c.Expected < 0) {
+                EXPECT_THROW(row.Get<A>(), std::logic_error);
+            } else {
+                EXPECT_EQ(row.Get<A>().Value, c.Expected);
+                EXPECT_EQ(&row.Get<A>(), w.Members[1].TryGet<A>());
+            }
+        }
+    }
+}
+
+TEST_F(LoopFixture, RowsReleaseTheFilterWhenTheLoopEnds) {
+    for (auto row : Watched.Each()) {
+        Members[4].Del<A>();
+        if (row.Handle() == Members[1]) {
+            break;
+        }
+    }
+    EXPECT_EQ(Order(Watched), (std::vector<std::string>{"0", "1", "2", "3"}));
+    try {
+        for (auto row : Watched.Each()) {
+            row.Handle().Destroy();
+            throw std::runtime_error("system failed");
+        }
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Order(Watched), (std::vector<std::string>{"3", "1", "2"}));
+    for (auto row : Watched.Each()) {
+        (void)row;
+        EXPECT_THROW(Sandbox.Destroy(), std::logic_error);
+    }
+    Filter<Inc<A>, Exc<X>> copy = Watched;  // the world's own handle goes with the world
+    EXPECT_NO_THROW(Sandbox.Destroy());
+    size_t visited = 0;
+    for (auto row : copy.Each()) {
+        (void)row;
+        ++visited;
+    }
+    EXPECT_EQ(visited, 0u);
+    Filter<Inc<A>> unfilled;
+    for (auto row : unfilled.Each()) {
+        (void)row;
+        ++visited;
+    }
+    EXPECT_EQ(visited, 0u);
 }
 
 TEST_F(LoopFixture, WorldCannotBeDestroyedDuringALoop) {
@@ -502,16 +618,30 @@ public:
     }
 
 private:
+    using LoopBody = std::function<void(Entity)>;
     struct Tracked {
         std::string Name;
         const FilterBase* Filter;
         std::function<bool(Entity)> Matches;
+        // A loop over the filter's rows.
+        std::function<void(const LoopBody&)> EachRow;
     };
+
+    template <class First, class... Rest, class Row>
+    static bool ReadsLikeTheHandle(const Row& row, Inc<First, Rest...>*) {
+        return &row.template Get<First>() == row.Handle().template TryGet<First>();
+    }
 
     template <class IncT, class ExcT = Exc<void>>
     void Track(std::function<bool(Entity)> matches) {
-        _tracked.push_back(
-            {ReadableTypeName<Filter<IncT, ExcT>>(), &_world.GetFilter<IncT, ExcT>(), matches});
+        auto* filter = &_world.GetFilter<IncT, ExcT>();
+        auto eachRow = [filter](const LoopBody& body) {
+            for (auto row : filter->Each()) {
+                EXPECT_TRUE(ReadsLikeTheHandle(row, static_cast<IncT*>(nullptr)));
+                body(row);
+            }
+        };
+        _tracked.push_back({ReadableTypeName<Filter<IncT, ExcT>>(), filter, matches, eachRow});
     }
 
     size_t Next(size_t bound) {
@@ -605,7 +735,7 @@ private:
         }
         std::set<Entity> touched;
         std::vector<Entity> visited;
-        for (Entity e : *t.Filter) {
+        auto body = [&](Entity e) {
             EXPECT_TRUE(e.IsAlive()) << t.Name;
             EXPECT_TRUE(t.Matches(e)) << t.Name;
             EXPECT_EQ(atStart.count(e), 1u) << t.Name << ": visited an entity that joined during the loop";
@@ -613,6 +743,13 @@ private:
             size_t changes = Next(3);
             for (size_t i = 0; i < changes; ++i) {
                 Mutate(&touched);
+            }
+        };
+        if (Next(2) == 0) {
+            t.EachRow(body);
+        } else {
+            for (Entity e : *t.Filter) {
+                body(e);
             }
         }
         std::set<Entity> unique(visited.begin(), visited.end());
