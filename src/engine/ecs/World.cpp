@@ -1,6 +1,7 @@
 #include "engine/ecs/World.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine::ecs {
 
@@ -231,9 +232,14 @@ std::shared_ptr<detail::FilterCore> World::CoreFor(std::vector<IPool*> include, 
     return core;
 }
 
-void World::ThrowDead(const std::string& typeName) const {
-    throw std::logic_error("Get<" + typeName + "> on a dead entity" +
-                           (_destroyed ? " (world destroyed)" : ""));
+void World::ThrowDead(const std::string& call) const {
+    throw std::logic_error(call + " on a dead entity" + (_destroyed ? " (world destroyed)" : ""));
+}
+
+void World::ThrowPresent(Entity entity, const std::string& typeName) const {
+    throw std::logic_error("Add<" + typeName + "> on entity " + std::to_string(entity.Index) +
+                           " (generation " + std::to_string(entity.Generation) + "), which already has " +
+                           typeName);
 }
 
 }  // namespace engine::ecs

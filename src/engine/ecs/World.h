@@ -69,6 +69,11 @@ public:
     /// std::logic_error on a dead handle.
     template <class T>
     [[gnu::always_inline]] inline T& Get(Entity entity);
+    /// Adds a value-initialised T that must not be there yet, for emitting requests and events (Get returns
+    /// an existing one instead). Throws std::logic_error naming T when the entity already has it, and on a
+    /// dead handle.
+    template <class T>
+    T& Add(Entity entity);
     /// The T component, or nullptr when missing or dead.
     template <class T>
     [[gnu::always_inline]] inline T* TryGet(Entity entity);
@@ -157,7 +162,9 @@ private:
     void RemoveAll(IPool& pool);
     void FreeSlot(uint32_t index);
     std::shared_ptr<detail::FilterCore> CoreFor(std::vector<IPool*> include, IPool* exclude);
-    [[noreturn]] void ThrowDead(const std::string& typeName) const;
+    // `call` is the failing call as written, e.g. "Get<Health>".
+    [[noreturn]] void ThrowDead(const std::string& call) const;
+    [[noreturn]] void ThrowPresent(Entity entity, const std::string& typeName) const;
     void Teardown();
 
     // Live worlds by id; index 0 stays empty.
@@ -195,7 +202,7 @@ T& World::Get(Entity entity) {
 template <class T>
 T& World::AddComponent(Entity entity) {
     if (!IsAlive(entity)) {
-        ThrowDead(ReadableTypeName<T>());
+        ThrowDead("Get<" + ReadableTypeName<T>() + ">");
     }
     Pool<T>& pool = PoolFor<T>();
     IPool& base = pool;
@@ -208,6 +215,17 @@ T& World::AddComponent(Entity entity) {
         AfterAdd(pool, entity.Index);
     }
     return value;
+}
+
+template <class T>
+T& World::Add(Entity entity) {
+    if (!IsAlive(entity)) {
+        ThrowDead("Add<" + ReadableTypeName<T>() + ">");
+    }
+    if (Pool<T>* pool = FindPool<T>(); pool && pool->Has(entity.Index)) {
+        ThrowPresent(entity, ReadableTypeName<T>());
+    }
+    return AddComponent<T>(entity);
 }
 
 template <class T>
@@ -315,6 +333,16 @@ T& Entity::Get() const {
                                "> on an entity of a destroyed or missing world");
     }
     return world->Get<T>(*this);
+}
+
+template <class T>
+T& Entity::Add() const {
+    World* world = World::Find(WorldId);
+    if (!world) {
+        throw std::logic_error("Add<" + ReadableTypeName<T>() +
+                               "> on an entity of a destroyed or missing world");
+    }
+    return world->Add<T>(*this);
 }
 
 template <class T>
