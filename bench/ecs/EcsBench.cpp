@@ -1,5 +1,5 @@
-// ECS costs at 1k and 100k entities: entity create/destroy, component add/remove churn, filter iteration and
-// one-frame deletion.
+// ECS costs at 1k and 100k entities: entity create/destroy, component add/remove churn, filter iteration (by
+// entity handle and by row) and one-frame deletion.
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +92,33 @@ void FilterIteration(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(moving.Count()));
 }
 BENCHMARK(FilterIteration)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same loop over rows, which read the components from the filter's own pools.
+void FilterIterationEach(benchmark::State& state) {
+    const auto count = size_t(state.range(0));
+    World world;
+    for (size_t i = 0; i < count; ++i) {
+        Entity e = world.NewEntity();
+        world.Get<Position>(e);
+        world.Get<Velocity>(e);
+        if (i % 3 == 0) {
+            world.Get<Buried>(e);
+        }
+    }
+    auto& moving = world.GetFilter<Inc<Position, Velocity>, Exc<Buried>>();
+    for (auto _ : state) {
+        for (auto row : moving.Each()) {
+            Position& p = row.Get<Position>();
+            const Velocity& v = row.Get<Velocity>();
+            p.X += v.X;
+            p.Y += v.Y;
+            p.Z += v.Z;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(moving.Count()));
+}
+BENCHMARK(FilterIterationEach)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A group whose only work is deleting its one-frame component from every entity (the adding is not timed).
 void OneFrameDeletion(benchmark::State& state) {

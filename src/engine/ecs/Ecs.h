@@ -9,8 +9,8 @@
 //         engine::ecs::Filter<engine::ecs::Inc<Health, Poisoned>> _poisoned;
 //     public:
 //         void Run() override {
-//             for (engine::ecs::Entity e : _poisoned) {
-//                 e.Get<Health>().Value -= 1;
+//             for (auto row : _poisoned.Each()) {   // or: for (engine::ecs::Entity e : _poisoned)
+//                 row.Get<Health>().Value -= 1;
 //             }
 //         }
 //     };

@@ -24,6 +24,10 @@ struct Entity {
     /// The T component, added value-initialised if missing; throws std::logic_error on a dead handle.
     template <class T>
     T& Get() const;
+    /// Adds a value-initialised T that must be absent (for requests and events); throws std::logic_error
+    /// naming T when it is already there, and on a dead handle.
+    template <class T>
+    T& Add() const;
     /// The T component, or nullptr when it is missing or the handle is dead.
     template <class T>
     T* TryGet() const;

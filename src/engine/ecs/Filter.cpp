@@ -70,6 +70,29 @@ void FilterBase::Iterator::Bind() {
     _worldId = _core->WorldId();
 }
 
+FilterBase::RowLoop::~RowLoop() {
+    if (_locked) {
+        _core->Unlock();
+    }
+}
+
+FilterBase::RowLoop::Members FilterBase::RowLoop::Lock() {
+    if (!_core) {
+        return {};
+    }
+    if (!_locked) {
+        _core->Lock();
+        _locked = true;
+        // As for the plain loop: a loop that begins while changes are queued walks the current membership.
+        if (_core->HasPending()) {
+            _snapshot = _core->Snapshot();
+            _usesSnapshot = true;
+        }
+    }
+    const std::vector<detail::FilterSlot>& slots = _usesSnapshot ? _snapshot : _core->Dense();
+    return {slots.data(), slots.size()};
+}
+
 Entity FilterBase::First() const {
     if (!_core || _core->Count() == 0) {
         return {};

@@ -8,6 +8,9 @@
 // create entities, add and remove any components and run nested loops over the same or other filters (a
 // nested loop follows the same rule from the moment it begins).
 //
+// Rows: `for (auto row : filter.Each())` walks the same members under the same rule, and `row.Get<T>()` reads
+// an included component from the filter's cached pool rather than finding the pool for every entity.
+//
 // Order: the order entities joined the filter. When a member leaves, the last member takes its place (swap
 // removal); joins and leaves made during a loop are applied, in the order they happened, when the outermost
 // loop over that filter ends. A filter made after entities exist lists them in entity index order. Identical
@@ -16,6 +19,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -95,6 +99,61 @@ public:
     Entity First() const;
 
 protected:
+    /// The shape-independent part of a loop over rows. The range holds the filter's lock (and, for a loop
+    /// that begins while changes are queued, its own copy of the members) for as long as the loop runs, so
+    /// the iterator is a plain cursor that a loop can keep in registers.
+    class RowLoop {
+    public:
+        RowLoop(const RowLoop&) = delete;
+        RowLoop& operator=(const RowLoop&) = delete;
+
+    protected:
+        explicit RowLoop(std::shared_ptr<detail::FilterCore> core) : _core(std::move(core)) {}
+        ~RowLoop();
+
+        /// A position in the members being walked.
+        struct Cursor {
+            const detail::FilterSlot* Slots = nullptr;
+            size_t Size = 0;
+            size_t Pos = 0;
+            const detail::FilterCore* Core = nullptr;
+            uint32_t WorldId = 0;
+
+            Entity Current() const { return Entity{Slots[Pos].Index, Slots[Pos].Generation, WorldId}; }
+            void Advance() {
+                ++Pos;
+                SkipStale();
+            }
+            void SkipStale() {
+                if (Core && Core->HasPending()) {
+                    while (Pos < Size && !Core->StillMember(Slots[Pos])) {
+                        ++Pos;
+                    }
+                }
+            }
+        };
+        /// The cursor at the first member still matching. The first call locks the filter and picks the
+        /// members to walk; a second call walks the same members again.
+        Cursor Start() {
+            Members members = Lock();
+            Cursor cursor{members.Slots, members.Size, 0, _core.get(), _core ? _core->WorldId() : 0};
+            cursor.SkipStale();
+            return cursor;
+        }
+
+    private:
+        struct Members {
+            const detail::FilterSlot* Slots = nullptr;
+            size_t Size = 0;
+        };
+        Members Lock();
+
+        std::shared_ptr<detail::FilterCore> _core;
+        std::vector<detail::FilterSlot> _snapshot;
+        bool _locked = false;
+        bool _usesSnapshot = false;
+    };
+
     FilterBase() = default;
     explicit FilterBase(std::shared_ptr<detail::FilterCore> core) : _core(std::move(core)) {}
     FilterBase(const FilterBase&) = default;
@@ -139,18 +198,101 @@ class Filter<Inc<Ts...>, Exc<X>> final : public FilterBase {
     static_assert(detail::AllDistinct<Ts...>::value, "a filter includes each component type once");
     static_assert(!detail::IsOneOf<X, Ts...>, "a filter cannot exclude a type it includes");
 
+    using Pools = std::tuple<Pool<Ts>*...>;
+
 public:
+    /// A member as a loop over Each() yields it: the handle, and the included components read straight from
+    /// the filter's pools rather than found by type for every entity. Meant for the loop step that yields
+    /// it; converts to Entity.
+    class Row {
+    public:
+        Entity Handle() const { return _entity; }
+        operator Entity() const { return _entity; }
+        /// The member's T, one of the filter's included types. Like World::Get: if the loop body removed T
+        /// from the member it is added again, and a member the body destroyed throws std::logic_error.
+        template <class T>
+        T& Get() const;
+
+    private:
+        friend class Filter;
+        // Get once the body destroyed an entity or removed T, kept out of line so Get stays small.
+        template <class T>
+        [[gnu::noinline]] static T& GetSlow(World& world, Entity entity);
+
+        Row(Entity entity, World* world, const Pools& pools, uint64_t freedSlots)
+            : _entity(entity), _world(world), _pools(pools), _freedSlotsAtYield(freedSlots) {}
+
+        Entity _entity;
+        World* _world;
+        Pools _pools;
+        uint64_t _freedSlotsAtYield;
+    };
+
+    /// Walks the members as rows, under the same iteration rule as the plain loop.
+    class RowIterator {
+    public:
+        using value_type = Row;
+        using difference_type = std::ptrdiff_t;
+        using iterator_category = std::input_iterator_tag;
+
+        RowIterator() = default;
+        Row operator*() const;
+        RowIterator& operator++() {
+            _cursor.Advance();
+            return *this;
+        }
+        friend bool operator==(const RowIterator& it, Sentinel) { return it._cursor.Pos >= it._cursor.Size; }
+
+    private:
+        friend class Filter;
+        RowIterator(RowLoop::Cursor cursor, World* world, const Pools& pools)
+            : _cursor(cursor), _world(world), _pools(pools) {}
+
+        RowLoop::Cursor _cursor;
+        World* _world = nullptr;
+        Pools _pools{};
+    };
+
+    /// The range Each() returns; it holds the filter's lock from begin() until it goes away with the loop.
+    class Rows : RowLoop {
+    public:
+        RowIterator begin() { return RowIterator(Start(), _world, _pools); }
+        Sentinel end() const { return {}; }
+
+    private:
+        friend class Filter;
+        Rows(std::shared_ptr<detail::FilterCore> core, World* world, const Pools& pools)
+            : RowLoop(std::move(core)), _world(world), _pools(pools) {}
+
+        World* _world;
+        Pools _pools;
+    };
+
     Filter() { detail::FieldCollector::Register(this, &Fill); }
     Filter(const Filter&) = default;
     Filter& operator=(const Filter&) = default;
 
+    /// The members as rows: `for (auto row : filter.Each()) row.Get<Position>().X += 1;`
+    Rows Each() const { return Rows(_core, _world, _pools); }
+
 private:
     friend class World;
-    explicit Filter(std::shared_ptr<detail::FilterCore> core) : FilterBase(std::move(core)) {}
+    Filter(std::shared_ptr<detail::FilterCore> core, World& world, const std::vector<IPool*>& include)
+        : FilterBase(std::move(core)),
+          _world(&world),
+          _pools(PoolsOf(include, std::index_sequence_for<Ts...>{})) {}
+
+    template <size_t... I>
+    static Pools PoolsOf(const std::vector<IPool*>& include, std::index_sequence<I...>) {
+        return Pools(static_cast<Pool<Ts>*>(include[I])...);
+    }
 
     static void Fill(void* field, const detail::InjectContext& context) {
         *static_cast<Filter*>(field) = detail::FetchFilter<Inc<Ts...>, Exc<X>>(*context.GroupWorld);
     }
+
+    World* _world = nullptr;
+    Pools _pools{};
 };
 
 }  // namespace engine::ecs

@@ -1,5 +1,6 @@
 #include "engine/ecs/FilterCore.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -19,15 +20,26 @@ std::vector<FilterSlot> FilterCore::Snapshot() const {
     // Positions that differ from _sparse after the simulated changes; npos = no longer a member.
     constexpr uint32_t npos = UINT32_MAX;
     std::unordered_map<uint32_t, uint32_t> moved;
+    // After a queued clear, _sparse no longer says anything: only `moved` knows the members.
+    bool cleared = false;
     auto positionOf = [&](uint32_t index) -> uint32_t {
         if (auto it = moved.find(index); it != moved.end()) {
             return it->second;
         }
+        if (cleared) {
+            return npos;
+        }
         return index < _sparse.size() && _sparse[index] != 0 ? _sparse[index] - 1 : npos;
     };
     for (const PendingChange& change : _pending) {
+        if (change.Kind == Change::Clear) {
+            order.clear();
+            moved.clear();
+            cleared = true;
+            continue;
+        }
         uint32_t pos = positionOf(change.Slot.Index);
-        if (change.Join) {
+        if (change.Kind == Change::Join) {
             if (pos == npos) {
                 moved[change.Slot.Index] = uint32_t(order.size());
                 order.push_back(change.Slot);
@@ -48,7 +60,7 @@ std::vector<FilterSlot> FilterCore::Snapshot() const {
 void FilterCore::OnJoin(uint32_t index, uint32_t generation) {
     ++_count;
     if (_lock > 0) {
-        _pending.push_back({true, {index, generation}});
+        _pending.push_back({Change::Join, {index, generation}});
     } else {
         Append({index, generation});
     }
@@ -57,9 +69,18 @@ void FilterCore::OnJoin(uint32_t index, uint32_t generation) {
 void FilterCore::OnLeave(uint32_t index, uint32_t generation) {
     --_count;
     if (_lock > 0) {
-        _pending.push_back({false, {index, generation}});
+        _pending.push_back({Change::Leave, {index, generation}});
     } else {
         Erase(index);
+    }
+}
+
+void FilterCore::OnClear() {
+    _count = 0;
+    if (_lock > 0) {
+        _pending.push_back({Change::Clear, {}});
+    } else {
+        EraseAll();
     }
 }
 
@@ -106,12 +127,30 @@ void FilterCore::Erase(uint32_t index) {
     _sparse[index] = 0;
 }
 
+void FilterCore::EraseAll() {
+    // As for pools: wipe the whole index when the members are a good share of it.
+    if (_dense.size() * 8 >= _sparse.size()) {
+        std::fill(_sparse.begin(), _sparse.end(), 0);
+    } else {
+        for (FilterSlot slot : _dense) {
+            _sparse[slot.Index] = 0;
+        }
+    }
+    _dense.clear();
+}
+
 void FilterCore::ApplyPending() {
     for (const PendingChange& change : _pending) {
-        if (change.Join) {
-            Append(change.Slot);
-        } else {
-            Erase(change.Slot.Index);
+        switch (change.Kind) {
+            case Change::Join:
+                Append(change.Slot);
+                break;
+            case Change::Leave:
+                Erase(change.Slot.Index);
+                break;
+            case Change::Clear:
+                EraseAll();
+                break;
         }
     }
     _pending.clear();

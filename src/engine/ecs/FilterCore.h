@@ -30,13 +30,15 @@ public:
     FilterCore& operator=(const FilterCore&) = delete;
 
     /// Whether the entity at `index` has every included component and not the excluded one.
-    bool Matches(uint32_t index) const {
+    bool Matches(uint32_t index) const { return HasIncluded(index) && !(_exclude && _exclude->Has(index)); }
+    /// Whether the entity at `index` has every included component (the excluded one aside).
+    bool HasIncluded(uint32_t index) const {
         for (const IPool* pool : _include) {
             if (!pool->Has(index)) {
                 return false;
             }
         }
-        return !(_exclude && _exclude->Has(index));
+        return true;
     }
 
     /// Current number of members (queued changes included).
@@ -61,19 +63,24 @@ public:
     /// The world tells the filter that an entity started / stopped matching.
     void OnJoin(uint32_t index, uint32_t generation);
     void OnLeave(uint32_t index, uint32_t generation);
+    /// The world tells the filter that every member stopped matching at once (an included type was cleared
+    /// from its whole pool). Queued as one change while locked.
+    void OnClear();
     /// Initial members, in order.
     void Fill(const std::vector<FilterSlot>& members);
     /// The world is gone: empty for good.
     void Detach();
 
 private:
+    enum class Change : uint8_t { Join, Leave, Clear };
     struct PendingChange {
-        bool Join = false;
+        Change Kind = Change::Join;
         FilterSlot Slot;
     };
 
     void Append(FilterSlot slot);
     void Erase(uint32_t index);
+    void EraseAll();
     void ApplyPending();
 
     World* _world;

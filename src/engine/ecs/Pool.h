@@ -3,6 +3,7 @@
 // its place in the dense arrays, so lookups are O(1) and a pass over a pool touches only the entities that
 // carry the component. Removal swaps the last element into the hole.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ public:
 
     /// Removes the component of the entity at `index` (which must carry it), destroying the value.
     virtual void Remove(uint32_t index) = 0;
+    /// Removes the component from every entity at once, destroying the values.
+    virtual void Clear() = 0;
 
 protected:
     IPool(uint32_t typeId, std::string name) : _typeId(typeId), _name(std::move(name)) {}
@@ -77,6 +80,20 @@ public:
         }
     }
 
+    /// TryGet for an index the pool has seen before (one that carried T at some point), so the bounds check
+    /// can go: the sparse array never shrinks while the pool lives.
+    T* TryGetSeen(uint32_t index) {
+        uint32_t pos = _sparse[index];
+        if (pos == 0) {
+            return nullptr;
+        }
+        if constexpr (IsTag) {
+            return &_tag;
+        } else {
+            return &_values[pos - 1];
+        }
+    }
+
     /// Adds a value-initialised component for the entity at `index` (which must not carry one yet).
     T& Add(uint32_t index) {
         if (index >= _sparse.size()) {
@@ -114,6 +131,21 @@ public:
             _values.pop_back();
         }
         _sparse[index] = 0;
+    }
+
+    void Clear() override {
+        // A pool holding a good share of the world is cheaper to wipe whole than entry by entry.
+        if (_entities.size() * 8 >= _sparse.size()) {
+            std::fill(_sparse.begin(), _sparse.end(), 0);
+        } else {
+            for (uint32_t index : _entities) {
+                _sparse[index] = 0;
+            }
+        }
+        _entities.clear();
+        if constexpr (!IsTag) {
+            _values.clear();
+        }
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/ecs/World.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine::ecs {
 
@@ -152,10 +153,31 @@ void World::RemoveComponent(IPool& pool, uint32_t index) {
 }
 
 void World::RemoveAll(IPool& pool) {
-    // From the back, so swap removal never moves a value.
-    while (pool.Count() > 0) {
-        RemoveComponent(pool, pool.Entities().back());
+    if (pool.Count() == 0) {
+        return;
     }
+    // Every member of a filter that includes the type carries it, so those filters simply empty.
+    for (detail::FilterCore* filter : pool._includedBy) {
+        filter->OnClear();
+    }
+    // The entities are walked from the back, the order in which removing them one by one would go: entities
+    // join the excluding filters, and freed slots are reused, in that same order.
+    const std::vector<uint32_t>& entities = pool.Entities();
+    for (detail::FilterCore* filter : pool._excludedBy) {
+        for (size_t i = entities.size(); i-- > 0;) {
+            uint32_t index = entities[i];
+            if (filter->HasIncluded(index)) {
+                filter->OnJoin(index, _slots[index].Generation);
+            }
+        }
+    }
+    for (size_t i = entities.size(); i-- > 0;) {
+        uint32_t index = entities[i];
+        if (--_slots[index].ComponentCount == 0) {
+            FreeSlot(index);
+        }
+    }
+    pool.Clear();
 }
 
 void World::FreeSlot(uint32_t index) {
@@ -167,6 +189,7 @@ void World::FreeSlot(uint32_t index) {
     }
     _freeSlots.push_back(index);
     --_aliveCount;
+    ++_freedSlots;
 }
 
 std::shared_ptr<detail::FilterCore> World::CoreFor(std::vector<IPool*> include, IPool* exclude) {
@@ -209,9 +232,14 @@ std::shared_ptr<detail::FilterCore> World::CoreFor(std::vector<IPool*> include, 
     return core;
 }
 
-void World::ThrowDead(const std::string& typeName) const {
-    throw std::logic_error("Get<" + typeName + "> on a dead entity" +
-                           (_destroyed ? " (world destroyed)" : ""));
+void World::ThrowDead(const std::string& call) const {
+    throw std::logic_error(call + " on a dead entity" + (_destroyed ? " (world destroyed)" : ""));
+}
+
+void World::ThrowPresent(Entity entity, const std::string& typeName) const {
+    throw std::logic_error("Add<" + typeName + "> on entity " + std::to_string(entity.Index) +
+                           " (generation " + std::to_string(entity.Generation) + "), which already has " +
+                           typeName);
 }
 
 }  // namespace engine::ecs

@@ -69,6 +69,11 @@ public:
     /// std::logic_error on a dead handle.
     template <class T>
     [[gnu::always_inline]] inline T& Get(Entity entity);
+    /// Adds a value-initialised T that must not be there yet, for emitting requests and events (Get returns
+    /// an existing one instead). Throws std::logic_error naming T when the entity already has it, and on a
+    /// dead handle.
+    template <class T>
+    T& Add(Entity entity);
     /// The T component, or nullptr when missing or dead.
     template <class T>
     [[gnu::always_inline]] inline T* TryGet(Entity entity);
@@ -78,7 +83,8 @@ public:
     /// Removes T if present; an entity left without components is destroyed.
     template <class T>
     void Del(Entity entity);
-    /// Removes T from every entity that carries it (entities left without components are destroyed).
+    /// Removes T from every entity that carries it in one pass over its pool (entities left without
+    /// components are destroyed). Inside a loop it follows the iteration rule like single removals.
     template <class T>
     void DelAll();
     /// Removes every component of the entity and frees its slot (the generation moves on). Dead: no-op.
@@ -104,6 +110,10 @@ public:
     Filter<IncT, ExcT>& GetFilter();
 
 private:
+    // Rows of a filter loop read the count of freed slots.
+    template <class IncT, class ExcT>
+    friend class Filter;
+
     struct Slot {
         uint32_t Generation = 1;
         uint32_t ComponentCount = 0;
@@ -148,10 +158,13 @@ private:
     // Removes one component with filter bookkeeping; RemoveComponent also destroys an entity left empty.
     void DetachComponent(IPool& pool, uint32_t index);
     void RemoveComponent(IPool& pool, uint32_t index);
+    // Clears the pool with the filter bookkeeping done a filter at a time.
     void RemoveAll(IPool& pool);
     void FreeSlot(uint32_t index);
     std::shared_ptr<detail::FilterCore> CoreFor(std::vector<IPool*> include, IPool* exclude);
-    [[noreturn]] void ThrowDead(const std::string& typeName) const;
+    // `call` is the failing call as written, e.g. "Get<Health>".
+    [[noreturn]] void ThrowDead(const std::string& call) const;
+    [[noreturn]] void ThrowPresent(Entity entity, const std::string& typeName) const;
     void Teardown();
 
     // Live worlds by id; index 0 stays empty.
@@ -163,6 +176,9 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     size_t _aliveCount = 0;
+    // Slots freed so far. While it stays the same, no entity has been destroyed, so a handle that was alive
+    // is still alive.
+    uint64_t _freedSlots = 0;
     // Pools in creation order, and by component type id.
     std::vector<std::unique_ptr<IPool>> _pools;
     std::vector<IPool*> _poolsByType;
@@ -186,7 +202,7 @@ T& World::Get(Entity entity) {
 template <class T>
 T& World::AddComponent(Entity entity) {
     if (!IsAlive(entity)) {
-        ThrowDead(ReadableTypeName<T>());
+        ThrowDead("Get<" + ReadableTypeName<T>() + ">");
     }
     Pool<T>& pool = PoolFor<T>();
     IPool& base = pool;
@@ -199,6 +215,17 @@ T& World::AddComponent(Entity entity) {
         AfterAdd(pool, entity.Index);
     }
     return value;
+}
+
+template <class T>
+T& World::Add(Entity entity) {
+    if (!IsAlive(entity)) {
+        ThrowDead("Add<" + ReadableTypeName<T>() + ">");
+    }
+    if (Pool<T>* pool = FindPool<T>(); pool && pool->Has(entity.Index)) {
+        ThrowPresent(entity, ReadableTypeName<T>());
+    }
+    return AddComponent<T>(entity);
 }
 
 template <class T>
@@ -256,13 +283,37 @@ Filter<IncT, ExcT>& World::GetFilter() {
     std::vector<IPool*> include;
     IncludePools(static_cast<IncT*>(nullptr), include);
     IPool* exclude = ExcludePool(static_cast<ExcT*>(nullptr));
-    std::unique_ptr<FilterType> filter(new FilterType(CoreFor(std::move(include), exclude)));
+    std::unique_ptr<FilterType> filter(new FilterType(CoreFor(include, exclude), *this, include));
     FilterType& ref = *filter;
     if (id >= _filtersByType.size()) {
         _filtersByType.resize(size_t(id) + 1);
     }
     _filtersByType[id] = std::move(filter);
     return ref;
+}
+
+template <class... Ts, class X>
+auto Filter<Inc<Ts...>, Exc<X>>::RowIterator::operator*() const -> Row {
+    return Row(_cursor.Current(), _world, _pools, _world->_freedSlots);
+}
+
+template <class... Ts, class X>
+template <class T>
+T& Filter<Inc<Ts...>, Exc<X>>::Row::GetSlow(World& world, Entity entity) {
+    return world.Get<T>(entity);
+}
+
+template <class... Ts, class X>
+template <class T>
+T& Filter<Inc<Ts...>, Exc<X>>::Row::Get() const {
+    static_assert(detail::IsOneOf<T, Ts...>, "a row reads only its filter's included types");
+    // The loop yielded the entity alive and carrying T; if no slot was freed since, it is still alive.
+    if (_world->_freedSlots == _freedSlotsAtYield) [[likely]] {
+        if (T* value = std::get<Pool<T>*>(_pools)->TryGetSeen(_entity.Index)) [[likely]] {
+            return *value;
+        }
+    }
+    return GetSlow<T>(*_world, _entity);
 }
 
 namespace detail {
@@ -282,6 +333,16 @@ T& Entity::Get() const {
                                "> on an entity of a destroyed or missing world");
     }
     return world->Get<T>(*this);
+}
+
+template <class T>
+T& Entity::Add() const {
+    World* world = World::Find(WorldId);
+    if (!world) {
+        throw std::logic_error("Add<" + ReadableTypeName<T>() +
+                               "> on an entity of a destroyed or missing world");
+    }
+    return world->Add<T>(*this);
 }
 
 template <class T>

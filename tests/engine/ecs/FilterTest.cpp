@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -56,9 +57,16 @@ struct LoopWorld {
         Labels[e] = label;
         return e;
     }
-    void InnerLoop(const FilterBase& f) {
-        for (Entity e : f) {
-            Visits.push_back("in:" + LabelOf(e));
+    // A nested loop over the watched filter, of the same kind as the outer loop.
+    void InnerLoop(const Filter<Inc<A>, Exc<X>>& f) {
+        if (UseRows) {
+            for (auto row : f.Each()) {
+                Visits.push_back("in:" + LabelOf(row));
+            }
+        } else {
+            for (Entity e : f) {
+                Visits.push_back("in:" + LabelOf(e));
+            }
         }
     }
 
@@ -68,6 +76,8 @@ struct LoopWorld {
     Entity Outsider;
     std::map<Entity, std::string> Labels;
     std::vector<std::string> Visits;
+    // Loops over rows (Each) rather than over entity handles.
+    bool UseRows = false;
 };
 
 class LoopFixture : public ::testing::Test, public LoopWorld {};
@@ -167,22 +177,92 @@ TEST(LoopMutationTest, VisitsFollowTheIterationRule) {
          },
          {"0", "1", "in:0", "in:1", "in:2", "in:3", "in:4", "in:o"},
          {}},
+        {"clear the included type", [](LoopWorld& w, Entity) { w.Sandbox.DelAll<A>(); }, {"0", "1"}, {}},
+        {"clear the included type and re-add it on later",
+         [](LoopWorld& w, Entity) {
+             w.Sandbox.DelAll<A>();
+             w.Members[3].Get<A>();
+         },
+         {"0", "1", "3"},
+         {"3"}},
+        {"create a member, then clear the included type",
+         [](LoopWorld& w, Entity) {
+             w.NewMember("n");
+             w.Sandbox.DelAll<A>();
+         },
+         {"0", "1"},
+         {}},
+        {"clear the excluded type on later",
+         [](LoopWorld& w, Entity) {
+             w.Members[3].Get<X>();
+             w.Sandbox.DelAll<X>();
+         },
+         {"0", "1", "2", "3", "4"},
+         {"0", "1", "2", "4", "3"}},
+        {"clear the excluded type on an outside entity",
+         [](LoopWorld& w, Entity) {
+             w.Outsider.Get<X>();
+             w.Outsider.Get<A>();
+             w.Sandbox.DelAll<X>();
+         },
+         {"0", "1", "2", "3", "4"},
+         {"0", "1", "2", "3", "4", "o"}},
+        {"nested loop after clearing the included type",
+         [](LoopWorld& w, Entity) {
+             w.Sandbox.DelAll<A>();
+             w.Members[2].Get<A>();
+             w.InnerLoop(w.Watched);
+         },
+         {"0", "1", "in:2", "2"},
+         {"2"}},
+        {"nested loop after clearing the excluded type",
+         [](LoopWorld& w, Entity) {
+             w.Members[0].Get<X>();
+             w.Outsider.Get<X>();
+             w.Outsider.Get<A>();
+             w.Sandbox.DelAll<X>();
+             w.InnerLoop(w.Watched);
+         },
+         {"0", "1", "in:4", "in:1", "in:2", "in:3", "in:o", "in:0", "2", "3", "4"},
+         {"4", "1", "2", "3", "o", "0"}},
+        {"clear the included type from a nested loop over another filter",
+         [](LoopWorld& w, Entity) {
+             for (Entity e : w.Sandbox.GetFilter<Inc<Keep>>()) {
+                 w.Visits.push_back("in:" + w.LabelOf(e));
+                 w.Sandbox.DelAll<A>();
+             }
+         },
+         {"0", "1", "in:0", "in:1", "in:2", "in:3", "in:4", "in:o"},
+         {}},
     };
 
-    for (const MutationCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        LoopWorld w;
-        bool mutated = false;
-        for (Entity e : w.Watched) {
-            w.Visits.push_back(w.LabelOf(e));
-            if (e == w.Members[1] && !mutated) {
-                mutated = true;
-                c.Mutate(w, e);
+    // Both kinds of loop follow the rule: over entity handles and over rows.
+    for (bool useRows : {false, true}) {
+        for (const MutationCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (useRows ? " (rows)" : ""));
+            LoopWorld w;
+            w.UseRows = useRows;
+            bool mutated = false;
+            auto visit = [&](Entity e) {
+                w.Visits.push_back(w.LabelOf(e));
+                if (e == w.Members[1] && !mutated) {
+                    mutated = true;
+                    c.Mutate(w, e);
+                }
+            };
+            if (useRows) {
+                for (auto row : w.Watched.Each()) {
+                    visit(row);
+                }
+            } else {
+                for (Entity e : w.Watched) {
+                    visit(e);
+                }
             }
+            EXPECT_EQ(w.Visits, c.Visits);
+            EXPECT_EQ(w.Order(w.Watched), c.OrderAfter);
+            EXPECT_EQ(w.Watched.Count(), c.OrderAfter.size());
         }
-        EXPECT_EQ(w.Visits, c.Visits);
-        EXPECT_EQ(w.Order(w.Watched), c.OrderAfter);
-        EXPECT_EQ(w.Watched.Count(), c.OrderAfter.size());
     }
 }
 
@@ -220,6 +300,100 @@ TEST_F(LoopFixture, LeavingALoopEarlyAppliesQueuedChanges) {
     EXPECT_NO_THROW(Sandbox.Destroy());  // no loop holds the filter any more
 }
 
+// What row.Get<A>() gives on e1 after the loop body changed the world; A.Value of member i is 10 * i.
+struct RowReadCase {
+    const char* Name;
+    std::function<void(LoopWorld&, Entity current)> Mutate;
+    int Expected;  // -1: the read throws std::logic_error
+};
+
+TEST(RowTest, ReadsFollowTheBodysChanges) {
+    const std::vector<RowReadCase> cases = {
+        {"nothing changed", [](LoopWorld&, Entity) {}, 10},
+        {"another member lost A, so the last value moved",
+         [](LoopWorld& w, Entity) { w.Members[0].Del<A>(); }, 10},
+        {"A added to many entities, so the pool grew",
+         [](LoopWorld& w, Entity) {
+             for (int i = 0; i < 1000; ++i) {
+                 w.Sandbox.NewEntity().Get<A>().Value = -1;
+             }
+         },
+         10},
+        {"another entity destroyed", [](LoopWorld& w, Entity) { w.Members[3].Destroy(); }, 10},
+        {"the current entity lost A: read adds it again", [](LoopWorld&, Entity cur) { cur.Del<A>(); }, 0},
+        {"A cleared from every entity: read adds it again",
+         [](LoopWorld& w, Entity) { w.Sandbox.DelAll<A>(); }, 0},
+        {"the current entity destroyed", [](LoopWorld&, Entity cur) { cur.Destroy(); }, -1},
+        {"the current entity destroyed and its slot reused with A",
+         [](LoopWorld& w, Entity cur) {
+             cur.Destroy();
+             Entity fresh = w.Sandbox.NewEntity();
+             ASSERT_EQ(fresh.Index, cur.Index);
+             fresh.Get<A>().Value = 99;
+         },
+         -1},
+    };
+
+    for (const RowReadCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoopWorld w;
+        for (int i = 0; i < 5; ++i) {
+            w.Members[size_t(i)].Get<A>().Value = 10 * i;
+        }
+        auto& members = w.Sandbox.GetFilter<Inc<A, Keep>>();
+        for (auto row : members.Each()) {
+            EXPECT_EQ(&row.Get<A>(), row.Handle().TryGet<A>());
+            EXPECT_EQ(&row.Get<Keep>(), row.Handle().TryGet<Keep>());
+            if (row.Handle() != w.Members[1]) {
+                continue;
+            }
+            c.Mutate(w, row);
+            if (c.Expected < 0) {
+                EXPECT_THROW(row.Get<A>(), std::logic_error);
+            } else {
+                EXPECT_EQ(row.Get<A>().Value, c.Expected);
+                EXPECT_EQ(&row.Get<A>(), w.Members[1].TryGet<A>());
+            }
+        }
+    }
+}
+
+TEST_F(LoopFixture, RowsReleaseTheFilterWhenTheLoopEnds) {
+    for (auto row : Watched.Each()) {
+        Members[4].Del<A>();
+        if (row.Handle() == Members[1]) {
+            break;
+        }
+    }
+    EXPECT_EQ(Order(Watched), (std::vector<std::string>{"0", "1", "2", "3"}));
+    try {
+        for (auto row : Watched.Each()) {
+            row.Handle().Destroy();
+            throw std::runtime_error("system failed");
+        }
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Order(Watched), (std::vector<std::string>{"3", "1", "2"}));
+    for (auto row : Watched.Each()) {
+        (void)row;
+        EXPECT_THROW(Sandbox.Destroy(), std::logic_error);
+    }
+    Filter<Inc<A>, Exc<X>> copy = Watched;  // the world's own handle goes with the world
+    EXPECT_NO_THROW(Sandbox.Destroy());
+    size_t visited = 0;
+    for (auto row : copy.Each()) {
+        (void)row;
+        ++visited;
+    }
+    EXPECT_EQ(visited, 0u);
+    Filter<Inc<A>> unfilled;
+    for (auto row : unfilled.Each()) {
+        (void)row;
+        ++visited;
+    }
+    EXPECT_EQ(visited, 0u);
+}
+
 TEST_F(LoopFixture, WorldCannotBeDestroyedDuringALoop) {
     size_t visited = 0;
     for (Entity e : Watched) {
@@ -250,6 +424,162 @@ TEST_F(LoopFixture, SameShapeSharesMembersAndHandles) {
     EXPECT_FALSE(ab.Empty());
     EXPECT_TRUE(Sandbox.GetFilter<Inc<X>>().Empty());
     EXPECT_EQ(Sandbox.GetFilter<Inc<X>>().First(), Entity{});
+}
+
+// DelAll<A> against filters that include A, exclude A or do not name it. The filters exist before the
+// entities, so their orders are the orders entities joined them.
+struct ClearCase {
+    const char* Name;
+    // "label:types" adds the types (letters of "ABCK", K = Keep) to the entity, made on its first step.
+    std::vector<std::string> Steps;
+    std::map<std::string, std::vector<std::string>> OrdersAfter;
+    std::vector<std::string> Destroyed;
+};
+
+TEST(ClearTypeTest, FiltersAndEntitiesAfterClearingAType) {
+    const std::vector<ClearCase> cases = {
+        {"event-only entities are destroyed",
+         {"e0:A", "e1:A", "e2:A"},
+         {{"A", {}}, {"AB", {}}, {"B-A", {}}, {"BC-A", {}}, {"B", {}}, {"K-A", {}}},
+         {"e0", "e1", "e2"}},
+        {"entities with other components stay and join the excluding filters from the pool's back",
+         {"e0:AB", "e1:B", "e2:ABC", "e3:A", "e4:ABC", "e5:K"},
+         {{"A", {}},
+          {"AB", {}},
+          {"B-A", {"e1", "e4", "e2", "e0"}},
+          {"BC-A", {"e4", "e2"}},
+          {"B", {"e0", "e1", "e2", "e4"}},
+          {"K-A", {"e5"}}},
+         {"e3"}},
+        {"joins follow the pool from its back, not the entities' order",
+         {"e0:B", "e1:B", "e0:A", "e1:A", "e2:A", "e2:K", "e3:K"},
+         {{"A", {}},
+          {"AB", {}},
+          {"B-A", {"e1", "e0"}},
+          {"BC-A", {}},
+          {"B", {"e0", "e1"}},
+          {"K-A", {"e3", "e2"}}},
+         {}},
+        {"a pool emptied by single removals earlier",
+         {"e0:AB", "e0:-A", "e1:B"},
+         {{"A", {}}, {"AB", {}}, {"B-A", {"e0", "e1"}}, {"BC-A", {}}, {"B", {"e0", "e1"}}, {"K-A", {}}},
+         {}},
+        {"no entity carries the type",
+         {"e0:B", "e1:BC", "e2:K"},
+         {{"A", {}},
+          {"AB", {}},
+          {"B-A", {"e0", "e1"}},
+          {"BC-A", {"e1"}},
+          {"B", {"e0", "e1"}},
+          {"K-A", {"e2"}}},
+         {}},
+    };
+
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        std::map<std::string, const FilterBase*> filters = {
+            {"A", &world.GetFilter<Inc<A>>()},           {"AB", &world.GetFilter<Inc<A, B>>()},
+            {"B-A", &world.GetFilter<Inc<B>, Exc<A>>()}, {"BC-A", &world.GetFilter<Inc<B, C>, Exc<A>>()},
+            {"B", &world.GetFilter<Inc<B>>()},           {"K-A", &world.GetFilter<Inc<Keep>, Exc<A>>()},
+        };
+        std::map<std::string, Entity> entities;
+        std::map<Entity, std::string> labels;
+        for (const std::string& step : c.Steps) {
+            std::string label = step.substr(0, step.find(':'));
+            std::string types = step.substr(step.find(':') + 1);
+            auto [it, made] = entities.emplace(label, Entity{});
+            if (made) {
+                it->second = world.NewEntity();
+                labels[it->second] = label;
+            }
+            Entity e = it->second;
+            if (types == "-A") {
+                e.Del<A>();
+                continue;
+            }
+            for (char type : types) {
+                switch (type) {
+                    case 'A':
+                        e.Get<A>().Value = 7;
+                        break;
+                    case 'B':
+                        e.Get<B>();
+                        break;
+                    case 'C':
+                        e.Get<C>().Text = label;
+                        break;
+                    default:
+                        e.Get<Keep>();
+                        break;
+                }
+            }
+        }
+
+        world.DelAll<A>();
+
+        EXPECT_EQ(world.Count<A>(), 0u);
+        for (const auto& [name, filter] : filters) {
+            std::vector<std::string> order;
+            for (Entity e : *filter) {
+                order.push_back(labels[e]);
+            }
+            EXPECT_EQ(order, c.OrdersAfter.at(name)) << "filter " << name;
+            EXPECT_EQ(filter->Count(), order.size()) << "filter " << name;
+        }
+        std::vector<Entity> freed;
+        for (const auto& [label, e] : entities) {
+            bool destroyed = std::find(c.Destroyed.begin(), c.Destroyed.end(), label) != c.Destroyed.end();
+            EXPECT_EQ(e.IsAlive(), !destroyed) << label;
+            EXPECT_FALSE(e.Has<A>()) << label;
+            if (destroyed) {
+                freed.push_back(e);
+            } else if (e.Has<C>()) {
+                EXPECT_EQ(e.Get<C>().Text, label);
+            }
+        }
+        EXPECT_EQ(world.EntityCount(), entities.size() - c.Destroyed.size());
+        // Freed slots come back newest first, each with a new generation; the old handles stay dead.
+        for (size_t i = 0; i < freed.size(); ++i) {
+            Entity reused = world.NewEntity();
+            auto old =
+                std::find_if(freed.begin(), freed.end(), [&](Entity e) { return e.Index == reused.Index; });
+            ASSERT_NE(old, freed.end()) << "a new entity took a slot that was not freed";
+            EXPECT_EQ(reused.Generation, old->Generation + 1);
+            EXPECT_FALSE(old->IsAlive());
+            EXPECT_TRUE(world.ComponentNames(reused).empty());
+        }
+    }
+}
+
+// Clearing a type from a pool follows the same order as removing it entity by entity from the pool's back:
+// the order of freed slots is the order single removals would give.
+TEST(ClearTypeTest, FreedSlotsComeBackInTheOrderOfSingleRemovals) {
+    auto build = [](World& world) {
+        std::vector<Entity> made;
+        for (int i = 0; i < 6; ++i) {
+            made.push_back(world.NewEntity());
+        }
+        for (int i : {3, 0, 5, 1}) {
+            made[size_t(i)].Get<A>();
+        }
+        return made;
+    };
+    World cleared;
+    World single;
+    std::vector<Entity> inCleared = build(cleared);
+    std::vector<Entity> inSingle = build(single);
+    cleared.DelAll<A>();
+    for (int i : {1, 5, 0, 3}) {
+        single.Del<A>(inSingle[size_t(i)]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Entity a = cleared.NewEntity();
+        Entity b = single.NewEntity();
+        EXPECT_EQ(a.Index, b.Index);
+        EXPECT_EQ(a.Generation, b.Generation);
+    }
 }
 
 // Shapes 1..3 includes with and without an exclude against a brute-force scan, under random churn that
@@ -288,16 +618,30 @@ public:
     }
 
 private:
+    using LoopBody = std::function<void(Entity)>;
     struct Tracked {
         std::string Name;
         const FilterBase* Filter;
         std::function<bool(Entity)> Matches;
+        // A loop over the filter's rows.
+        std::function<void(const LoopBody&)> EachRow;
     };
+
+    template <class First, class... Rest, class Row>
+    static bool ReadsLikeTheHandle(const Row& row, Inc<First, Rest...>*) {
+        return &row.template Get<First>() == row.Handle().template TryGet<First>();
+    }
 
     template <class IncT, class ExcT = Exc<void>>
     void Track(std::function<bool(Entity)> matches) {
-        _tracked.push_back(
-            {ReadableTypeName<Filter<IncT, ExcT>>(), &_world.GetFilter<IncT, ExcT>(), matches});
+        auto* filter = &_world.GetFilter<IncT, ExcT>();
+        auto eachRow = [filter](const LoopBody& body) {
+            for (auto row : filter->Each()) {
+                EXPECT_TRUE(ReadsLikeTheHandle(row, static_cast<IncT*>(nullptr)));
+                body(row);
+            }
+        };
+        _tracked.push_back({ReadableTypeName<Filter<IncT, ExcT>>(), filter, matches, eachRow});
     }
 
     size_t Next(size_t bound) {
@@ -328,8 +672,34 @@ private:
         }
     }
 
+    // Removes one component type from every entity at once.
+    template <class T>
+    void Clear(std::set<Entity>* touched) {
+        if (touched) {
+            _world.GetAliveEntities(_alive);
+            for (Entity e : _alive) {
+                if (e.Has<T>()) {
+                    touched->insert(e);
+                }
+            }
+        }
+        _world.DelAll<T>();
+    }
+
     // One random change; entities it touches go into `touched`.
     void Mutate(std::set<Entity>* touched) {
+        if (Next(50) == 0) {
+            switch (Next(4)) {
+                case 0:
+                    return Clear<A>(touched);
+                case 1:
+                    return Clear<B>(touched);
+                case 2:
+                    return Clear<C>(touched);
+                default:
+                    return Clear<D>(touched);
+            }
+        }
         size_t kind = Next(10);
         Entity target = RandomAlive();
         if ((kind < 2 && _world.EntityCount() < kMaxEntities) || !target.IsAlive()) {
@@ -365,7 +735,7 @@ private:
         }
         std::set<Entity> touched;
         std::vector<Entity> visited;
-        for (Entity e : *t.Filter) {
+        auto body = [&](Entity e) {
             EXPECT_TRUE(e.IsAlive()) << t.Name;
             EXPECT_TRUE(t.Matches(e)) << t.Name;
             EXPECT_EQ(atStart.count(e), 1u) << t.Name << ": visited an entity that joined during the loop";
@@ -373,6 +743,13 @@ private:
             size_t changes = Next(3);
             for (size_t i = 0; i < changes; ++i) {
                 Mutate(&touched);
+            }
+        };
+        if (Next(2) == 0) {
+            t.EachRow(body);
+        } else {
+            for (Entity e : *t.Filter) {
+                body(e);
             }
         }
         std::set<Entity> unique(visited.begin(), visited.end());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -118,6 +119,79 @@ TEST_F(LogFixture, OneFrameComponentsGoOnEntitiesThatStay) {
     frame.Run();
     EXPECT_TRUE(hero.IsAlive());
     EXPECT_FALSE(hero.Has<Hit>());
+}
+
+// A frame's worth of events: entities of their own carrying Hit, or Hit and Spark, and a Hit on every
+// entity with Health. It keeps the event entities' handles and logs what the filters see mid-run.
+class EmitBurst : public IRunSystem {
+public:
+    void Run() override {
+        for (int i = 0; i < 3; ++i) {
+            Entity hit = _world->NewEntity();
+            hit.Get<Hit>().Damage = i;
+            Entity both = _world->NewEntity();
+            both.Get<Hit>();
+            both.Get<Spark>();
+            Events.push_back(hit);
+            Events.push_back(both);
+        }
+        for (Entity e : _living) {
+            e.Get<Hit>().Damage = 1;
+        }
+        g_log.push_back("hurt:" + std::to_string(_hurt.Count()) +
+                        " unhurt:" + std::to_string(_unhurt.Count()));
+    }
+
+    std::vector<Entity> Events;
+
+private:
+    Inject<World> _world;
+    Filter<Inc<Health>> _living;
+    Filter<Inc<Health, Hit>> _hurt;
+    Filter<Inc<Health>, Exc<Hit>> _unhurt;
+};
+
+TEST_F(LogFixture, OneFrameEventsLeaveNoEntityBehind) {
+    std::vector<Entity> heroes;
+    for (int i = 0; i < 3; ++i) {
+        Entity hero = world.NewEntity();
+        hero.Get<Health>().Value = 10 + i;
+        heroes.push_back(hero);
+    }
+    Systems frame(world, "Frame");
+    EmitBurst& burst = frame.Add<EmitBurst>();
+    frame.OneFrame<Hit>();
+    frame.OneFrame<Spark>();
+    frame.Init();
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        g_log.clear();
+        burst.Events.clear();
+        frame.Run();
+        EXPECT_EQ(g_log, std::vector<std::string>{"hurt:3 unhurt:0"});
+        EXPECT_EQ(world.EntityCount(), heroes.size());
+        for (Entity e : burst.Events) {
+            EXPECT_FALSE(e.IsAlive());
+            EXPECT_EQ(e.TryGet<Hit>(), nullptr);
+        }
+        for (size_t i = 0; i < heroes.size(); ++i) {
+            EXPECT_TRUE(heroes[i].IsAlive());
+            EXPECT_FALSE(heroes[i].Has<Hit>());
+            EXPECT_EQ(heroes[i].Get<Health>().Value, 10 + int(i));
+        }
+        EXPECT_EQ((world.GetFilter<Inc<Health>, Exc<Hit>>().Count()), heroes.size());
+        EXPECT_TRUE((world.GetFilter<Inc<Health, Hit>>().Empty()));
+        EXPECT_TRUE(world.GetFilter<Inc<Hit>>().Empty());
+        EXPECT_EQ(world.Count<Spark>(), 0u);
+    }
+    // The second burst reused the first one's slots, each under a new generation.
+    std::vector<Entity> second = burst.Events;
+    std::sort(second.begin(), second.end());
+    for (size_t i = 0; i < second.size(); ++i) {
+        EXPECT_EQ(second[i].Index, heroes.size() + i);
+        EXPECT_EQ(second[i].Generation, 2u);
+    }
 }
 
 TEST_F(LogFixture, OneFrameDeletionHappensWhenASystemThrows) {

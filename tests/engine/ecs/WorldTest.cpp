@@ -131,6 +131,100 @@ TEST(ComponentTest, GetAddsOnceAndKeepsTheValue) {
     EXPECT_EQ(e.TryGet<Frozen>(), nullptr);
 }
 
+// Get and Add on an entity that lacks the component, carries it, is dead or belongs to a destroyed world.
+TEST(ComponentTest, AddRequiresTheComponentAbsentWhereGetKeepsIt) {
+    enum class Start { Absent, Present, Dead, WorldGone };
+    enum class Call { Get, WorldAdd, EntityAdd };
+    struct Case {
+        const char* Name;
+        Start State;
+        Call Verb;
+        std::string Error;  // empty: the call succeeds
+        std::string TextAfter;
+    };
+    const std::string present = "Add<Label> on entity 0 (generation 1), which already has Label";
+    const Case cases[] = {
+        {"Get adds a missing component", Start::Absent, Call::Get, "", ""},
+        {"Get returns the component there", Start::Present, Call::Get, "", "kept"},
+        {"Add adds a missing component", Start::Absent, Call::WorldAdd, "", ""},
+        {"Entity::Add adds a missing component", Start::Absent, Call::EntityAdd, "", ""},
+        {"Add refuses a component already there", Start::Present, Call::WorldAdd, present, "kept"},
+        {"Entity::Add refuses a component already there", Start::Present, Call::EntityAdd, present, "kept"},
+        {"Get on a dead entity", Start::Dead, Call::Get, "Get<Label> on a dead entity", ""},
+        {"Add on a dead entity", Start::Dead, Call::WorldAdd, "Add<Label> on a dead entity", ""},
+        {"Entity::Add on a dead entity", Start::Dead, Call::EntityAdd, "Add<Label> on a dead entity", ""},
+        {"Entity::Add in a destroyed world", Start::WorldGone, Call::EntityAdd,
+         "Add<Label> on an entity of a destroyed or missing world", ""},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        World world;
+        auto& labelled = world.GetFilter<Inc<Position, Label>>();
+        Entity e = world.NewEntity();
+        e.Get<Position>();
+        switch (c.State) {
+            case Start::Present:
+                e.Get<Label>().Text = "kept";
+                break;
+            case Start::Dead:
+                e.Destroy();
+                break;
+            case Start::WorldGone:
+                world.Destroy();
+                break;
+            case Start::Absent:
+                break;
+        }
+        const size_t countBefore = world.Count<Label>();
+
+        std::string error;
+        Label* result = nullptr;
+        try {
+            switch (c.Verb) {
+                case Call::Get:
+                    result = &world.Get<Label>(e);
+                    break;
+                case Call::WorldAdd:
+                    result = &world.Add<Label>(e);
+                    break;
+                case Call::EntityAdd:
+                    result = &e.Add<Label>();
+                    break;
+            }
+        } catch (const std::logic_error& failure) {
+            error = failure.what();
+        }
+
+        EXPECT_EQ(error, c.Error);
+        if (c.State == Start::Dead || c.State == Start::WorldGone) {
+            continue;
+        }
+        ASSERT_NE(e.TryGet<Label>(), nullptr);
+        EXPECT_EQ(e.TryGet<Label>()->Text, c.TextAfter);
+        if (result) {
+            EXPECT_EQ(result, e.TryGet<Label>());
+        }
+        EXPECT_EQ(world.Count<Label>(), c.State == Start::Absent ? countBefore + 1 : countBefore);
+        EXPECT_EQ(labelled.First(), e);
+        EXPECT_EQ(labelled.Count(), 1u);
+    }
+}
+
+TEST(ComponentTest, AddWorksForTagsAndAfterRemoval) {
+    World world;
+    Entity e = world.NewEntity();
+    e.Add<Frozen>();
+    EXPECT_TRUE(e.Has<Frozen>());
+    EXPECT_THROW(e.Add<Frozen>(), std::logic_error);
+    e.Add<Raw>() = Raw{4, 2.5};
+    e.Del<Raw>();
+    Raw& again = world.Add<Raw>(e);  // value-initialised in reused storage
+    EXPECT_EQ(again.A, 0);
+    EXPECT_EQ(again.B, 0.0);
+    EXPECT_EQ(world.Count<Raw>(), 1u);
+}
+
 TEST(ComponentTest, NewComponentIsValueInitialisedInReusedStorage) {
     World world;
     std::vector<Entity> entities;
