@@ -13,6 +13,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/Resampler.h"
 #include "engine/log/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -201,7 +202,7 @@ TEST(AudioClipSamples, RejectsWhatTheMixerCannotPlay) {
 class ClipContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
+        root = engine::testing_support::ProcessTempFolder() /
                ("spadework-audio-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);

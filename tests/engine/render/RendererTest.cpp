@@ -8,6 +8,7 @@
 
 #include "OffscreenRenderer.h"
 #include "engine/log/Log.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -254,7 +255,7 @@ TEST_F(RendererTest, ScreenshotWritesAnUprightPngOfTheFrameSize) {
     AddCamera({0, 0, 0}, Color::FromHex(0x000000));
     AddObject("High", cube, red, {0, 1.2f, 4});  // in the upper part of the view
     renderer->Render(scene);
-    std::string path = (std::filesystem::temp_directory_path() / "spadework_render_test.png").string();
+    std::string path = (engine::testing_support::ProcessTempFolder() / "spadework_render_test.png").string();
     std::string error;
     ASSERT_TRUE(renderer->SaveScreenshot(path, &error)) << error;
     auto png = Image::Load(path, &error);

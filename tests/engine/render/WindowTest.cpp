@@ -12,6 +12,7 @@
 #include "engine/render/Render.h"
 #include "engine/runtime/Engine.h"
 #include "support/EngineModules.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -131,7 +132,8 @@ TEST(WindowedLoop, RunsFramesRendersAndTearsDownInOrder) {
     options.Offscreen = true;
     options.Frames = 3;
     options.FixedFrameTime = 1.0 / 60.0;
-    options.ScreenshotPath = (std::filesystem::temp_directory_path() / "spadework_windowed.png").string();
+    options.ScreenshotPath =
+        (engine::testing_support::ProcessTempFolder() / "spadework_windowed.png").string();
     int code = RunWindowed(engine, options);
     if (code != 0) {
         GTEST_SKIP() << "no offscreen GL ES context here";
@@ -168,7 +170,7 @@ TEST(WindowedLoop, ScriptedFramesRenderThroughAnOpenSession) {
     EXPECT_EQ(stats["available"], true);
     EXPECT_EQ(stats["frame"], 2);
     EXPECT_EQ(stats["width"], 540);
-    std::string path = (std::filesystem::temp_directory_path() / "spadework_scripted.png").string();
+    std::string path = (engine::testing_support::ProcessTempFolder() / "spadework_scripted.png").string();
     Json shot = *automation.Execute("screenshot \"" + path + "\"");
     EXPECT_NE(shot["ok"], false) << shot.dump();
     auto png = Image::Load(path);

@@ -15,6 +15,7 @@
 #include "engine/sdk/Sdk.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
 
 namespace engine::sdk {
 namespace {
@@ -30,7 +31,7 @@ class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder =
-            std::filesystem::temp_directory_path() /
+            engine::testing_support::ProcessTempFolder() /
             (std::string("spadework-sdk-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/storage/Storage.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 class StorageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = (std::filesystem::temp_directory_path() /
+        folder = (engine::testing_support::ProcessTempFolder() /
                   ("spadework-storage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                    "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                      .string();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,10 +18,10 @@ namespace fs = std::filesystem;
 class ScriptRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            (fs::temp_directory_path() / (std::string("spadework-script-") +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string();
+        folder = (engine::testing_support::ProcessTempFolder() /
+                  (std::string("spadework-script-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                     .string();
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -8,6 +8,7 @@
 #include "engine/storage/Storage.h"
 #include "game/core/FloatExtensions.h"
 #include "game/core/Utility.h"
+#include "support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -108,7 +109,7 @@ TEST(Utility, ToLayerOfAOneLayerMask) {
 }
 
 TEST(Utility, GetDataPathIsTheSaveFolderOfTheDataFolder) {
-    std::string folder = (std::filesystem::temp_directory_path() / "spadework-utility-test").string();
+    std::string folder = (engine::testing_support::ProcessTempFolder() / "spadework-utility-test").string();
     engine::Storage::SetDataFolder(folder);
     EXPECT_EQ(Utility::GetDataPath(), folder + "/SaveData");
     engine::Storage::SetDataFolder("");

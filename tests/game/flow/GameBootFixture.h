@@ -14,13 +14,14 @@
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
 #include "support/GameModules.h"
+#include "support/TempFolder.h"
 
 namespace game {
 
 class GameBootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = (std::filesystem::temp_directory_path() /
+        folder = (engine::testing_support::ProcessTempFolder() /
                   (std::string("spadework-boot-") +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                      .string();

@@ -17,6 +17,7 @@
 #include "game/data/StaticData.h"
 #include "game/services/CameraService.h"
 #include "support/GameModules.h"
+#include "support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -37,7 +38,7 @@ void ExpectNear(const engine::Json& actual, const glm::vec3& expected, float tol
 class GameCameras : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = (fs::temp_directory_path() / "spadework-init-camera").string();
+        folder = (engine::testing_support::ProcessTempFolder() / "spadework-init-camera").string();
         fs::remove_all(folder);
         engine::Storage::SetDataFolder(folder);
         engine = std::make_unique<game::testing_support::GameEngine>();

@@ -27,6 +27,7 @@
 #include "support/GameModules.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -45,9 +46,9 @@ const engine::sdk::ReportedEvent* LastEvent(engine::Engine& engine) {
 class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            fs::temp_directory_path() / (std::string("spadework-analytics-") +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = engine::testing_support::ProcessTempFolder() /
+                 (std::string("spadework-analytics-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
     }
     void TearDown() override {
