@@ -6,13 +6,14 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/TypeName.h"
+
 namespace engine::ecs {
 
 namespace detail {
 
 uint32_t NextComponentTypeId();
 uint32_t NextFilterTypeId();
-std::string ReadableName(const std::type_info& type);
 
 }  // namespace detail
 
@@ -30,12 +31,6 @@ uint32_t FilterTypeId() {
     return id;
 }
 
-/// The demangled name of T without namespaces or enclosing classes, also inside template arguments:
-/// `game::TimerSystem<game::DelayTimer>` reads "TimerSystem<DelayTimer>".
-template <class T>
-std::string ReadableTypeName() {
-    static const std::string name = detail::ReadableName(typeid(T));
-    return name;
-}
+using engine::ReadableTypeName;
 
 }  // namespace engine::ecs

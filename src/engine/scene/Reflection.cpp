@@ -22,37 +22,6 @@ std::string ReadContext::Describe(std::string_view what) const {
     return out;
 }
 
-std::string ReadableTypeName(const std::type_info& type) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    for (size_t at; (at = name.find("(anonymous namespace)::")) != std::string::npos;) {
-        name.erase(at, 23);
-    }
-    // Drop namespaces, also inside template arguments: "engine::Ref<game::Foo>" -> "Ref<Foo>".
-    std::string out;
-    size_t start = 0;
-    for (size_t i = 0; i <= name.size(); ++i) {
-        bool boundary =
-            i == name.size() || name[i] == '<' || name[i] == '>' || name[i] == ',' || name[i] == ' ';
-        if (!boundary) {
-            continue;
-        }
-        std::string_view token(name.data() + start, i - start);
-        size_t colons = token.rfind("::");
-        if (colons != std::string_view::npos) {
-            token.remove_prefix(colons + 2);
-        }
-        out.append(token);
-        if (i < name.size()) {
-            out.push_back(name[i]);
-        }
-        start = i + 1;
-    }
-    return out;
-}
-
 std::string ContentTypeName(const std::type_info& type) {
     if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) {
         return info->Name;

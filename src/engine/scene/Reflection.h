@@ -13,8 +13,6 @@
 // AssetRef<T> to assets by id ("items/bone"). Every content error names the file, the object path and the
 // field.
 
-#include <cxxabi.h>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -36,6 +34,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Json.h"
+#include "engine/core/TypeName.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/SceneObject.h"
@@ -80,12 +79,6 @@ struct RemapTable {
     }
 };
 
-/// The C++ name of a type without namespaces ("TimerSystem<DelayTimer>").
-std::string ReadableTypeName(const std::type_info& type);
-template <class T>
-std::string ReadableTypeName() {
-    return ReadableTypeName(typeid(T));
-}
 /// The registered content name of a type, or its readable C++ name.
 std::string ContentTypeName(const std::type_info& type);
 
