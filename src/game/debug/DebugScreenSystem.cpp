@@ -10,8 +10,10 @@ void DebugScreenSystem::Init() {
     if (!screen) {
         return;
     }
-    screen->ChangeCameraButtonClick.Add([this] { OnChangeCameraButtonClick(); });
-    screen->ChangeControlButtonClick.Add([this] { OnChangeControlButtonClick(); });
+    _subscriptions.push_back(
+        screen->ChangeCameraButtonClick.Subscribe([this] { OnChangeCameraButtonClick(); }));
+    _subscriptions.push_back(
+        screen->ChangeControlButtonClick.Subscribe([this] { OnChangeControlButtonClick(); }));
 }
 
 void DebugScreenSystem::OnChangeCameraButtonClick() {

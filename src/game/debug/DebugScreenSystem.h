@@ -1,6 +1,9 @@
 #pragma once
 // The debug screen's handlers: the camera button clicks, the control button cycles the shovel's look.
 
+#include <vector>
+
+#include "engine/core/Event.h"
 #include "engine/ecs/Ecs.h"
 #include "game/core/Providers.h"
 #include "game/services/AudioService.h"
@@ -25,6 +28,8 @@ private:
     engine::ecs::Filter<engine::ecs::Inc<PlayerTagProvider>> _players;
     engine::ecs::Filter<engine::ecs::Inc<ShovelProvider>> _shovels;
     int _shovelNum = 0;
+    // Its screen's events; they end when the system goes.
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

@@ -50,5 +50,39 @@ TEST(Event, CopiesStartWithoutSubscribers) {
     EXPECT_EQ(calls, 0);
 }
 
+// A subscription ends its callback when it goes, whether the event is still there, was moved, or went first.
+TEST(Event, SubscriptionsUnsubscribeWhenTheyGo) {
+    int calls = 0;
+    Event<int> event;
+    {
+        Subscription kept = event.Subscribe([&](int n) { calls += n; });
+        Subscription gone = event.Subscribe([&](int n) { calls += 10 * n; });
+        gone.Reset();
+        event.Invoke(1);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(event.Count(), 1u);
+        Subscription moved = std::move(kept);
+        EXPECT_FALSE(kept);
+        event.Invoke(1);
+        EXPECT_EQ(calls, 2);
+    }
+    EXPECT_TRUE(event.Empty());
+
+    Subscription outliving;
+    {
+        Event<int> source;
+        outliving = source.Subscribe([&](int n) { calls += n; });
+        Event<int> moved = std::move(source);  // the subscriptions go with the subscribers
+        moved.Invoke(5);
+        EXPECT_EQ(calls, 7);
+        outliving.Reset();
+        moved.Invoke(5);
+        EXPECT_EQ(calls, 7);
+        outliving = moved.Subscribe([&](int n) { calls += n; });
+    }
+    outliving.Reset();  // the event went first: nothing to do
+    EXPECT_EQ(calls, 7);
+}
+
 }  // namespace
 }  // namespace engine

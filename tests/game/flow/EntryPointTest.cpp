@@ -17,6 +17,12 @@
 #include "game/flow/GameBootFixture.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/SetGameStateSystem.h"
+#include "game/ui/settings/SettingScreen.h"
+#include "game/ui/settings/PauseScreen.h"
+#include "game/ui/menu/MainMenuScreen.h"
+#include "game/ui/gameplay/OneStickControlScreen.h"
+#include "game/ui/gameplay/GameScreen.h"
+#include "game/ui/framework/GameUI.h"
 
 namespace game {
 namespace {
@@ -307,6 +313,27 @@ TEST_F(GameBootFixture, QuitSavesAndTearsTheWorldDown) {
     Frames(1);
     engine->NotifyQuit();
     EXPECT_TRUE(fs::exists(SavePath()));
+    EXPECT_TRUE(engine::ecs::World::LiveWorlds().empty());
+}
+
+// The screen systems listen to their screens' events only while they exist: when the entry point goes (and
+// its groups with it) before the screens, nothing is left subscribed.
+TEST_F(GameBootFixture, ScreenSystemsUnsubscribeWhenTheyGo) {
+    Frames(1);
+    GameUI& ui = *Entry().ui;
+    auto listeners = [&ui] {
+        return std::vector<size_t>{ui.MainMenuScreen->GoToLevelButtonClick.Count(),
+                                   ui.PauseScreen->LeaveLevelButtonTap.Count(),
+                                   ui.GameScreen->UseBooster.Count(),
+                                   ui.SettingScreen->MusicVolumeChanged.Count(),
+                                   ui.OneStickControlScreen->JoystickPointerDown.Count()};
+    };
+    for (size_t count : listeners()) {
+        EXPECT_GT(count, 0u);
+    }
+    engine->GetScene().Destroy(Entry().GetObject());
+    engine->GetScene().FlushDestroyed();
+    EXPECT_EQ(listeners(), std::vector<size_t>(5, 0u));
     EXPECT_TRUE(engine::ecs::World::LiveWorlds().empty());
 }
 

@@ -12,9 +12,9 @@ namespace game {
 
 void GameScreenSystem::Init() {
     GameScreen& screen = *_gameUI->GameScreen;
-    screen.PauseButtonClick.Add([this] { OnPauseButtonClick(); });
-    screen.UseBooster.Add([this](BoosterData& data) { OnUseBooster(data); });
-    screen.Reloaded.Add([this](BoosterData& data) { OnReloaded(data); });
+    _subscriptions.push_back(screen.PauseButtonClick.Subscribe([this] { OnPauseButtonClick(); }));
+    _subscriptions.push_back(screen.UseBooster.Subscribe([this](BoosterData& data) { OnUseBooster(data); }));
+    _subscriptions.push_back(screen.Reloaded.Subscribe([this](BoosterData& data) { OnReloaded(data); }));
 }
 
 void GameScreenSystem::OnPauseButtonClick() {

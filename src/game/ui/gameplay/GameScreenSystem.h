@@ -2,6 +2,9 @@
 // The game screen's system: the pause button pauses the game and opens the pause view, a booster tap takes
 // one booster from the stock and asks for it, and a booster that has run out refreshes the buttons.
 
+#include <vector>
+
+#include "engine/core/Event.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/time/Clock.h"
 #include "game/data/BoosterData.h"
@@ -29,6 +32,8 @@ private:
     engine::ecs::Inject<AudioService> _audioService;
     engine::ecs::Inject<engine::Clock> _clock;
     engine::ecs::Inject<IBoosterAnalytics> _analytics;
+    // Its screen's events; they end when the system goes.
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

@@ -11,8 +11,8 @@ void OneStickControlScreenSystem::Init() {
     joystick.Get<MovementHandledTag>();
 
     OneStickControlScreen& screen = *_gameUI->OneStickControlScreen;
-    screen.JoystickPointerDown.Add([this] { SetPointerDown(true); });
-    screen.JoystickPointerUp.Add([this] { SetPointerDown(false); });
+    _subscriptions.push_back(screen.JoystickPointerDown.Subscribe([this] { SetPointerDown(true); }));
+    _subscriptions.push_back(screen.JoystickPointerUp.Subscribe([this] { SetPointerDown(false); }));
 }
 
 void OneStickControlScreenSystem::Run() {

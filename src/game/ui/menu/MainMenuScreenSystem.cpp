@@ -11,10 +11,11 @@ namespace game {
 
 void MainMenuScreenSystem::Init() {
     MainMenuScreen& screen = *_gameUI->MainMenuScreen;
-    screen.GoToLevelButtonClick.Add([this] { OnGoToLevelButtonClick(); });
-    screen.OpenSettingScreenButtonClick.Add([this] { OnOpenSettingScreenButtonClick(); });
-    screen.MissionsButtonClick.Add([this] { OnRoundButtonClick(); });
-    screen.IdleRewardButtonClick.Add([this] { OnRoundButtonClick(); });
+    _subscriptions.push_back(screen.GoToLevelButtonClick.Subscribe([this] { OnGoToLevelButtonClick(); }));
+    _subscriptions.push_back(
+        screen.OpenSettingScreenButtonClick.Subscribe([this] { OnOpenSettingScreenButtonClick(); }));
+    _subscriptions.push_back(screen.MissionsButtonClick.Subscribe([this] { OnRoundButtonClick(); }));
+    _subscriptions.push_back(screen.IdleRewardButtonClick.Subscribe([this] { OnRoundButtonClick(); }));
 }
 
 void MainMenuScreenSystem::OnGoToLevelButtonClick() {

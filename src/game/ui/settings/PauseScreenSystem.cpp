@@ -17,8 +17,8 @@ namespace game {
 
 void PauseScreenSystem::Init() {
     PauseScreen& screen = *_gameUI->PauseScreen;
-    screen.LeaveLevelButtonTap.Add([this] { OnLeaveLevel(); });
-    screen.ContinueGameButtonTap.Add([this] { OnContinueGame(); });
+    _subscriptions.push_back(screen.LeaveLevelButtonTap.Subscribe([this] { OnLeaveLevel(); }));
+    _subscriptions.push_back(screen.ContinueGameButtonTap.Subscribe([this] { OnContinueGame(); }));
 }
 
 void PauseScreenSystem::Run() {

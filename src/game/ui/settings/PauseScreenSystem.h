@@ -2,6 +2,9 @@
 // The pause view's screen system: continue restores the state before the pause, leave tears the level down
 // and goes back to the main menu. On the desktop, Escape taps the game screen's pause button.
 
+#include <vector>
+
+#include "engine/core/Event.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
@@ -30,6 +33,8 @@ private:
     engine::ecs::Inject<CameraService> _cameraService;
     engine::ecs::Inject<engine::Clock> _clock;
     engine::ecs::Inject<engine::Input> _input;
+    // Its screen's events; they end when the system goes.
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

@@ -12,11 +12,13 @@ SettingScreen& SettingScreenInputSystem::Screen() {
 
 void SettingScreenInputSystem::Init() {
     SettingScreen& screen = Screen();
-    screen.VibrationTriggerButtonTap.Add([this] { OnVibrationTrigger(); });
-    screen.EffectsTriggerButtonTap.Add([this] { OnEffectsTrigger(); });
-    screen.MusicTriggerButtonTap.Add([this] { OnMusicTrigger(); });
-    screen.MusicVolumeChanged.Add([this](float v) { OnMusicVolumeChanged(v); });
-    screen.EffectsVolumeChanged.Add([this](float v) { OnEffectsVolumeChanged(v); });
+    _subscriptions.push_back(screen.VibrationTriggerButtonTap.Subscribe([this] { OnVibrationTrigger(); }));
+    _subscriptions.push_back(screen.EffectsTriggerButtonTap.Subscribe([this] { OnEffectsTrigger(); }));
+    _subscriptions.push_back(screen.MusicTriggerButtonTap.Subscribe([this] { OnMusicTrigger(); }));
+    _subscriptions.push_back(
+        screen.MusicVolumeChanged.Subscribe([this](float v) { OnMusicVolumeChanged(v); }));
+    _subscriptions.push_back(
+        screen.EffectsVolumeChanged.Subscribe([this](float v) { OnEffectsVolumeChanged(v); }));
 }
 
 void SettingScreenInputSystem::OnVibrationTrigger() {

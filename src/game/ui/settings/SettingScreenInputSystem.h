@@ -2,6 +2,9 @@
 // The screen system of the settings screen opened from the main menu: the switches and volumes go to the
 // player's data and the audio service.
 
+#include <vector>
+
+#include "engine/core/Event.h"
 #include "engine/ecs/Ecs.h"
 #include "game/data/SharedData.h"
 #include "game/services/AudioService.h"
@@ -32,6 +35,8 @@ private:
 
     engine::ecs::Inject<SharedData> _data;
     engine::ecs::Inject<AudioService> _audioService;
+    // Its screen's events; they end when the system goes.
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game
