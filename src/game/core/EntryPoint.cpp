@@ -21,9 +21,19 @@
 #include "game/debug/CheatSystem.h"
 #include "game/debug/DebugScreenSystem.h"
 #include "game/debug/DebugService.h"
+#include "game/flow/CompleteInitLevelSystem.h"
+#include "game/flow/DespawnLevelSystem.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/InitGameSystem.h"
+#include "game/flow/LevelProgressSystem.h"
+#include "game/flow/LevelTimerSystem.h"
 #include "game/flow/SetGameStateSystem.h"
+#include "game/flow/SpawnEntitiesAtInitLevelSystem.h"
+#include "game/flow/SpawnLevelSystem.h"
+#include "game/flow/SpawnPointSystem.h"
+#include "game/flow/StartInitLevelSystem.h"
+#include "game/flow/StartLevelSoundSystem.h"
+#include "game/flow/StartLevelSystem.h"
 #include "game/progression/ProgressionEvents.h"
 #include "game/services/AssetLoaderService.h"
 #include "game/services/AudioService.h"
@@ -103,15 +113,23 @@ engine::Routine EntryPoint::ManualStart() {
 
     // The update group, in schedule order (the number is each row's place in the schedule).
     Systems& update = *_updateSystems;
-    update.Add<InitGameSystem>();          //  1 the main menu and the first state
-    update.Add<SetGameStateSystem>();      //  2 game state changes
-    update.Add<AudioSystem>();             //  6 the saved volumes
-    update.Add<CheatSystem>();             //  7 debug keys and console actions
-    update.Add(std::move(timer));          //  9 every countdown kind
-    update.Add(std::move(spawn));          // 10 spawning and despawning
-    update.Add(std::move(input));          // 11 empty
-    update.Add(std::move(movement));       // 12 transforms moving to targets
-    update.Add(std::move(userInterface));  // 13 the screens' buttons
+    update.Add<InitGameSystem>();                  //  1 the main menu and the first state
+    update.Add<SetGameStateSystem>();              //  2 game state changes
+    update.Add<AudioSystem>();                     //  6 the saved volumes
+    update.Add<CheatSystem>();                     //  7 debug keys and console actions
+    update.Add<DespawnLevelSystem>();              //  8 leaving a level
+    update.Add(std::move(timer));                  //  9 every countdown kind
+    update.Add(std::move(spawn));                  // 10 spawning and despawning
+    update.Add(std::move(input));                  // 11 empty
+    update.Add(std::move(movement));               // 12 transforms moving to targets
+    update.Add(std::move(userInterface));          // 13 the screens' buttons
+    update.Add<StartInitLevelSystem>();            // 14 prepares a spawned level, starts its terrain set-up
+    update.Add<SpawnEntitiesAtInitLevelSystem>();  // 15 the level's buried items and the shovel
+    update.Add<CompleteInitLevelSystem>();         // 16 the level prepared, asked to start
+    update.Add<StartLevelSystem>();                // 17 the menu backdrop goes, the game screen shows
+    update.Add<StartLevelSoundSystem>();           // 18 the level's world sounds
+    update.Add<LevelProgressSystem>();             // 38 the level's goal
+    update.Add<LevelTimerSystem>();                // 41 the level's countdown
 
     // The update group's one-frame components, deleted after its last system in every run.
     update.OneFrame<GameStateChangedEvent>()
@@ -172,6 +190,8 @@ engine::Routine EntryPoint::ManualStart() {
 std::unique_ptr<Systems> EntryPoint::SpawnSystems() {
     auto group = std::make_unique<Systems>(*_world, "SpawnSystems");
     group->Add<DespawnAtTimerSystem>();
+    group->Add<SpawnLevelSystem>();
+    group->Add<SpawnPointSystem>();
     return group;
 }
 
