@@ -6,6 +6,7 @@
 // children (depth first, children in order), an object's components in their order. Inactive objects are
 // included in finds. The order is cached and rebuilt only after the hierarchy changed.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -74,8 +75,10 @@ public:
     size_t ObjectCount() const { return _owned.size(); }
 
     /// Every component that is a T, in hierarchy order (inactive objects included unless asked otherwise).
+    /// A walk over every component of the scene: for start-up and tools, not for per-frame work.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = true) {
+        ++_componentWalks;
         std::vector<T*> out;
         for (SceneComponent* c : Order()) {
             if (c->_destroyPending || (!includeInactive && !c->GetObject().ActiveInHierarchy())) {
@@ -89,6 +92,7 @@ public:
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = true) {
+        ++_componentWalks;
         for (SceneComponent* c : Order()) {
             if (c->_destroyPending || (!includeInactive && !c->GetObject().ActiveInHierarchy())) {
                 continue;
@@ -99,6 +103,9 @@ public:
         }
         return nullptr;
     }
+    /// How many walks over the scene's components (FindObjectsOfType, FindObjectOfType) have run so far;
+    /// benchmarks and tests read it to show that a frame makes none.
+    uint64_t ComponentWalks() const { return _componentWalks; }
     /// Every object in hierarchy order.
     void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
 
@@ -157,6 +164,7 @@ private:
     std::vector<Ref<SceneComponent>> _pendingStart;
     std::vector<Ref<SceneObject>> _pendingDestroyObjects;
     std::vector<Ref<SceneComponent>> _pendingDestroyComponents;
+    uint64_t _componentWalks = 0;
 };
 
 }  // namespace engine
