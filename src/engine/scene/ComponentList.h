@@ -1,19 +1,11 @@
 #pragma once
 // The running components of one type in a scene, for the servers that walk them every frame (renderers,
-// particles, animators, the UI). `Scene::Each<T>()` loops over one; docs/scene.md has the whole contract.
-//
-// - Members: the components that are a T (a class derived from it counts, and T may be an interface a
-//   component implements) and are active and enabled: enabled, on an object active in the hierarchy, not
-//   asked to be destroyed. A component joins when that starts to hold and leaves when it stops; inactive
-//   objects and disabled components are not listed.
-// - Order: hierarchy order, as FindObjectsOfType gives it (roots in order, each object before its children,
-//   an object's components in their order). A loop that begins outside any loop over the same list sees it.
-// - Changes during a loop: a loop visits the members present when it began, in that order, skipping those
-//   that are no longer members when it reaches them (disabled, deactivated, destroyed). Components that join
-//   during the loop are not visited by it; the next loop sees them. A member that leaves and joins again
-//   before the loop reaches it is visited. Any change is safe inside a loop, nested loops included: while a
-//   list is being looped over it is locked, joins are queued and leaves only mark their entry, and the
-//   outermost loop's end applies both.
+// particles, animators, the UI); `Scene::Each<T>()` loops over one. docs/scene.md has the whole contract:
+// - members: the components that are a T (or derive from it, or implement it) and are active and enabled;
+// - order: hierarchy order, as FindObjectsOfType gives it;
+// - changes during a loop: the loop visits the members present when it began, skipping those that left
+//   before it reached them; joins wait for the next loop. While looped over, a list is locked: joins are
+//   queued, leaves only clear their entry, and the outermost loop's end applies both.
 
 #include <cstddef>
 #include <cstdint>
