@@ -299,8 +299,8 @@ void Renderer::Render(Scene& scene) {
 
     // The camera of the highest depth among the enabled ones.
     Camera* camera = nullptr;
-    for (Camera* c : scene.FindObjectsOfType<Camera>(false)) {
-        if (c->IsActiveAndEnabled() && (!camera || c->Depth > camera->Depth)) {
+    for (Camera* c : scene.Each<Camera>()) {
+        if (!camera || c->Depth > camera->Depth) {
             camera = c;
         }
     }
@@ -328,13 +328,7 @@ void Renderer::Render(Scene& scene) {
         _f.Time = static_cast<float>(Seconds() - _startTime);
 
         // The sun: the first enabled Light, else the settings.
-        Light* light = nullptr;
-        for (Light* l : scene.FindObjectsOfType<Light>(false)) {
-            if (l->IsActiveAndEnabled()) {
-                light = l;
-                break;
-            }
-        }
+        Light* light = scene.Each<Light>().First();
         glm::vec3 travel = light ? light->GetTransform().Forward() : _settings.LightDirection;
         float travelLength = glm::length(travel);
         _f.LightDirection = travelLength > 1e-6f ? -travel / travelLength : glm::vec3(0, 1, 0);
@@ -371,8 +365,8 @@ void Renderer::Render(Scene& scene) {
             }
             return item;
         };
-        for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>(false)) {
-            if (!r->IsActiveAndEnabled() || !r->Visible) {
+        for (MeshRenderer* r : scene.Each<MeshRenderer>()) {
+            if (!r->Visible) {
                 continue;
             }
             Mesh* mesh = r->GetMesh();
@@ -391,8 +385,8 @@ void Renderer::Render(Scene& scene) {
             }
         }
         // The ground's chunks, already in world space.
-        for (TerrainRenderer* t : scene.FindObjectsOfType<TerrainRenderer>(false)) {
-            if (!t->IsActiveAndEnabled() || !t->Visible) {
+        for (TerrainRenderer* t : scene.Each<TerrainRenderer>()) {
+            if (!t->Visible) {
                 continue;
             }
             const Material& material = t->MaterialAsset.Get() ? *t->MaterialAsset.Get() : _terrainMaterial;
