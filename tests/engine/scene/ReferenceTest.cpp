@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,11 @@ struct MissingComponent {
     const char* BodyComponents;
     const char* Expected;
 };
+
+// Failing cases print by name.
+void PrintTo(const MissingComponent& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MissingComponents : public ComponentReferences,
                           public ::testing::WithParamInterface<MissingComponent> {};
