@@ -67,12 +67,22 @@ protected:
     Scene scene;
 };
 
-// The two orders of the body's components: a typed reference binds its own type in either.
-class EitherOrder : public ComponentReferences, public ::testing::WithParamInterface<const char*> {};
+// One order of the body's components: a typed reference binds its own type in either.
+struct BodyOrder {
+    const char* Name;
+    const char* Components;
+};
+
+void PrintTo(const BodyOrder& o, std::ostream* os) {
+    *os << o.Name;
+}
+
+class EitherOrder : public ComponentReferences, public ::testing::WithParamInterface<BodyOrder> {};
 
 TEST_P(EitherOrder, EachReferenceBindsTheComponentOfItsTypeOnTheObject) {
-    SceneObject& thing = Spawn(
-        R"("HullRef": "@Body", "GlowRef": "@Body", "AnyRef": "@Body", "ObjectRef": "@Body")", GetParam());
+    SceneObject& thing =
+        Spawn(R"("HullRef": "@Body", "GlowRef": "@Body", "AnyRef": "@Body", "ObjectRef": "@Body")",
+              GetParam().Components);
     SceneObject& body = Body(thing);
     const Holder& holder = HolderOf(thing);
     ASSERT_NE(body.GetComponent<Hull>(), nullptr);
@@ -85,9 +95,11 @@ TEST_P(EitherOrder, EachReferenceBindsTheComponentOfItsTypeOnTheObject) {
     EXPECT_EQ(holder.ObjectRef.Get(), &body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EitherOrder,
-                         ::testing::Values(R"([{"type": "Hull"}, {"type": "Glow", "Strength": 3}])",
-                                           R"([{"type": "Glow", "Strength": 3}, {"type": "Hull"}])"));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EitherOrder,
+    ::testing::Values(BodyOrder{"HullFirst", R"([{"type": "Hull"}, {"type": "Glow", "Strength": 3}])"},
+                      BodyOrder{"GlowFirst", R"([{"type": "Glow", "Strength": 3}, {"type": "Hull"}])"}),
+    [](const ::testing::TestParamInfo<BodyOrder>& info) { return info.param.Name; });
 
 TEST_F(ComponentReferences, ASubclassCountsAndTheFirstMatchInComponentOrderWins) {
     SceneObject& thing = Spawn(R"("GlowRef": "@Body", "BrightRef": "@Body", "Glows": ["@Body", "@Body"])",
