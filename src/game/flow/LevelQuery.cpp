@@ -50,7 +50,7 @@ engine::ecs::Entity CurrentLevel(engine::ecs::World& world) {
 }
 
 engine::Json DescribeTerrain(const LevelProvider& level, engine::Scene& scene) {
-    auto* terrain = dynamic_cast<engine::terrain::Terrain*>(level.Terrain.Get());
+    const engine::terrain::Terrain* terrain = level.Terrain.Get();
     if (!terrain) {
         return nullptr;
     }
