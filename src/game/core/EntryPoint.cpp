@@ -24,7 +24,9 @@
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/InitGameSystem.h"
 #include "game/flow/SetGameStateSystem.h"
+#include "game/progression/CalculateCurrencySystem.h"
 #include "game/progression/ProgressionEvents.h"
+#include "game/progression/UserInterfaceCurrencySystem.h"
 #include "game/services/AssetLoaderService.h"
 #include "game/services/AudioService.h"
 #include "game/services/AudioSystem.h"
@@ -112,6 +114,10 @@ engine::Routine EntryPoint::ManualStart() {
     update.Add(std::move(input));          // 11 empty
     update.Add(std::move(movement));       // 12 transforms moving to targets
     update.Add(std::move(userInterface));  // 13 the screens' buttons
+
+    // Money last: a request made by anything above is applied, and shown, in the same frame.
+    update.Add<CalculateCurrencySystem>();      // 47 money requests become money and events
+    update.Add<UserInterfaceCurrencySystem>();  // 48 the money labels follow
 
     // The update group's one-frame components, deleted after its last system in every run.
     update.OneFrame<GameStateChangedEvent>()
