@@ -39,6 +39,8 @@
 #include "game/ui/gameplay/GameScreenSystem.h"
 #include "game/ui/gameplay/OneStickControlScreenSystem.h"
 #include "game/ui/menu/MainMenuScreenSystem.h"
+#include "game/ui/results/LevelCompleteScreenSystem.h"
+#include "game/ui/results/LevelFailedScreenSystem.h"
 #include "game/ui/settings/PauseScreenSystem.h"
 #include "game/ui/settings/SecondSettingScreenInputSystem.h"
 #include "game/ui/settings/SettingScreenInputSystem.h"
@@ -200,6 +202,8 @@ std::unique_ptr<Systems> EntryPoint::TimerSystems() {
 std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
     // Each screen system wires its screen's buttons to requests; the number is its place in the group.
     auto group = std::make_unique<Systems>(*_world, "UserInterfaceSystems");
+    group->Add<LevelCompleteScreenSystem>();       //  1 the completed level's rewards
+    group->Add<LevelFailedScreenSystem>();         //  2 try again or leave after a failure
     group->Add<PauseScreenSystem>();               //  4 pause
     group->Add<GameScreenSystem>();                //  5 the level's screen
     group->Add<DebugScreenSystem>();               //  6 debug panel
