@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Ui.h"
@@ -25,15 +26,13 @@ void LevelCompleteScreen::ManualStart() {
     getRewardAndGoToTheMainMenu->ClickEvent.Add([this] { GetRewardAndGoToNextLevelButtonTap.Invoke(); });
     hideScreenAndGoToMainMenuButton->ClickEvent.Add([this] { HideScreenAndGoToMainMenuButtonTap.Invoke(); });
     ShowScreen.Add([this] { UpdateView(); });
+    // The layout's spacing of the reward panels, kept for spacing the shown ones.
     if (boosterRewardPanels.size() >= 2) {
-        const float first = boosterRewardPanels.front()
-                                ->GetObject()
-                                .GetComponent<engine::ui::RectTransform>()
-                                ->AnchoredPosition.x;
-        const float last = boosterRewardPanels.back()
-                               ->GetObject()
-                               .GetComponent<engine::ui::RectTransform>()
-                               ->AnchoredPosition.x;
+        auto x = [](const engine::Ref<BoosterRewardPanel>& panel) {
+            return panel->GetObject().GetComponent<engine::ui::RectTransform>()->AnchoredPosition.x;
+        };
+        const float first = x(boosterRewardPanels.front());
+        const float last = x(boosterRewardPanels.back());
         _panelSpacing = (last - first) / static_cast<float>(boosterRewardPanels.size() - 1);
         _panelsMiddle = (first + last) * 0.5f;
     }
