@@ -31,6 +31,8 @@ void RegisterStaticDataTypes();
 void RegisterPlayerDataTypes();
 void RegisterSharedDataTypes();
 void RegisterPoolObjectTypes();
+void RegisterTerrainDiggableTypes();
+void RegisterAnimationDigEventTypes();
 void RegisterAppMetricaSettingsTypes();
 void RegisterAnalyticsTypes();
 void RegisterAM_AnalyticsTypes();
@@ -89,6 +91,9 @@ void RegisterGameTypes() {
         RegisterStaticDataTypes();
         RegisterPlayerDataTypes();
         RegisterSharedDataTypes();
+        // Digging
+        RegisterTerrainDiggableTypes();
+        RegisterAnimationDigEventTypes();
         // Services
         RegisterPoolObjectTypes();
         RegisterAppMetricaSettingsTypes();

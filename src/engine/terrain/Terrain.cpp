@@ -240,6 +240,14 @@ void Terrain::NotifyChanged(glm::vec3 min, glm::vec3 max) {
 
 /// Registers the authored types of this file with the reflection registry.
 void RegisterTerrainTypes() {
+    RegisterEnum<BrushShape>("BrushShape", {{"Sphere", BrushShape::Sphere},
+                                            {"HalfSphere", BrushShape::HalfSphere},
+                                            {"RoundedCube", BrushShape::RoundedCube},
+                                            {"Stalagmite", BrushShape::Stalagmite}});
+    RegisterEnum<ActionType>("ActionType", {{"Dig", ActionType::Dig},
+                                            {"Add", ActionType::Add},
+                                            {"Reset", ActionType::Reset},
+                                            {"Paint", ActionType::Paint}});
     RegisterRecord<TerrainTextureLayer>("TerrainTextureLayer")
         .Field("Name", &TerrainTextureLayer::Name)
         .Field("Tint", &TerrainTextureLayer::Tint);

@@ -21,6 +21,17 @@
 #include "game/debug/CheatSystem.h"
 #include "game/debug/DebugScreenSystem.h"
 #include "game/debug/DebugService.h"
+#include "game/digging/DigOutSystem.h"
+#include "game/digging/DigSystem.h"
+#include "game/digging/GetExperienceSystem.h"
+#include "game/digging/InitShovelSystem.h"
+#include "game/digging/ItemFoundSystem.h"
+#include "game/digging/ItemInitSystem.h"
+#include "game/digging/PlayerShovelControllerSystem.h"
+#include "game/digging/QuietSystems.h"
+#include "game/digging/RotateWorldUiSystem.h"
+#include "game/digging/ShovelLevelUpSystem.h"
+#include "game/digging/StartDigSystem.h"
 #include "game/flow/CompleteInitLevelSystem.h"
 #include "game/flow/DespawnLevelSystem.h"
 #include "game/flow/GameOverSystem.h"
@@ -134,10 +145,27 @@ engine::Routine EntryPoint::ManualStart() {
     update.Add<CompleteInitLevelSystem>();         // 16 the level prepared, asked to start
     update.Add<StartLevelSystem>();                // 17 the menu backdrop goes, the game screen shows
     update.Add<StartLevelSoundSystem>();           // 18 the level's world sounds
+    update.Add<InitShovelSystem>();                // 19 sets a spawned shovel up
+    update.Add<ShovelLevelUpSystem>();             // 20 the shovel grows a level
+    update.Add<SpawnItemsSystem>();                // 21 visits the level, changes nothing
+    update.Add<ItemInitSystem>();                  // 22 every new buried item knows what it is
+    update.Add<ExplosionSystem>();                 // 24 no explosion sources in this game
+    update.Add<UpdateStateCanvasSystem>();         // 25 nothing asks it
+    update.Add<PlayerFoundItemImpactSystem>();     // 26 no damage in this game
+    update.Add<ItemFoundImpactSystem>();           // 27 no damage in this game
+    update.Add<UpdateDamageWorldUiSystem>();       // 28 no damage in this game
+    update.Add<DropEnemyLootSystem>();             // 29 no deaths in this game
+    update.Add<DeathSystem>();                     // 30 no deaths in this game
+    update.Add<RotateWorldUiSystem>();             // 31 floating texts face the camera
     update.Add<LevelProgressSystem>();             // 38 the level's goal
     update.Add<LevelCompleteSystem>();             // 39 the level completed: stars, the completion screen
     update.Add<GameOverSystem>();                  // 40 the time ran out: the failure screen
     update.Add<LevelTimerSystem>();                // 41 the level's countdown
+    update.Add<ItemFoundSystem>();                 // 42 a dug-out item is found, pays experience
+    update.Add<StartDigSystem>();                  // 43 a dig every DigInterval of travel
+    update.Add<DigSystem>();                       // 44 the scrape: sound, the touched objects jolt
+    update.Add<DigOutSystem>();                    // 45 the carve, and what is dug out
+    update.Add<GetExperienceSystem>();             // 46 experience and shovel levels
     // Money last: a request made by anything above is applied, and shown, in the same frame.
     update.Add<CalculateCurrencySystem>();      // 47 money requests become money and events
     update.Add<UserInterfaceCurrencySystem>();  // 48 the money labels follow
@@ -172,9 +200,10 @@ engine::Routine EntryPoint::ManualStart() {
 
     // The fixed-update group, run once per physics step, with its one-frame components and injections.
     Systems& fixed = *_fixedUpdateSystems;
-    fixed.Add<DirectionalLaunchSystem>();  // 2 launch requests become forces
-    fixed.Add<VelocityMovingSystem>();     // 3 bodies moving to a target
-    fixed.Add<PhysicForceAddSystem>();     // 4 forces
+    fixed.Add<PlayerShovelControllerSystem>();  // 1 the joystick steers the shovel
+    fixed.Add<DirectionalLaunchSystem>();       // 2 launch requests become forces
+    fixed.Add<VelocityMovingSystem>();          // 3 bodies moving to a target
+    fixed.Add<PhysicForceAddSystem>();          // 4 forces
     fixed.OneFrame<OnCollisionEnterEvent>()
         .OneFrame<OnCollisionStayEvent>()
         .OneFrame<OnTriggerEnterEvent>()

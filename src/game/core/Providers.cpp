@@ -1,6 +1,7 @@
 #include "game/core/Providers.h"
 
 #include "engine/render/Mesh.h"
+#include "game/digging/DiggableBase.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"

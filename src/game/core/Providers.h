@@ -47,6 +47,7 @@ class RectTransform;
 namespace game {
 
 class ActionButton;
+class DiggableBase;
 class TutorialMonoProvider;
 
 using ObjectRef = engine::Ref<engine::SceneObject>;
@@ -68,10 +69,10 @@ using ActionButtonRef = engine::Ref<ActionButton>;
 // the renderer, and a mesh itself is an asset named by its id ("meshes/cube").
 using MeshFilterRef = engine::Ref<engine::MeshRenderer>;
 using MeshRef = engine::AssetRef<engine::Mesh>;
+using DiggableRef = engine::Ref<game::DiggableBase>;
 
 // Kinds still to come, each named for what it will become.
 using NavMeshAgentRef = engine::Ref<engine::SceneComponent>;    // navigation agent
-using DiggableRef = engine::Ref<engine::SceneComponent>;        // DiggableBase (digging)
 using SensorDetectorRef = engine::Ref<engine::SceneComponent>;  // SensorDetector (boosters)
 
 /// Village building kinds of the template systems; the game authors them by number only.

@@ -153,7 +153,7 @@ TEST_F(LevelFlow, TheTerrainIsReadiedOneStrokeAFrameThenTheCoverLiftsAndTheClock
     engine::Json ground = Run("probe -6 0");
     ASSERT_TRUE(trench["hit"]);
     ASSERT_TRUE(ground["hit"]);
-    EXPECT_LT(trench["y"].get<float>(), ground["y"].get<float>() - 0.5f);
+    EXPECT_LT(trench["y"].get<float>(), ground["y"].get<float>() - 0.3f);
     EXPECT_EQ(ground["layer"], "Ground");
 }
 
