@@ -576,6 +576,8 @@ void Renderer::DrawItems(std::vector<DrawItem>& all, bool transparent, bool cast
         });
         glDisable(GL_BLEND);
     }
+    // The material's states depend on the pass (blending, depth writes): set them anew for its first item.
+    _boundMaterial = nullptr;
     for (DrawItem* item : items) {
         const Material& m = *item->TheMaterial;
         ShaderProgram& p = *item->Program;

@@ -92,6 +92,21 @@ TEST_F(RendererTest, TintFadesAndMaterialInstancesStayPrivate) {
     EXPECT_EQ(red.GetColor("Color"), Color::FromHex(0xFF0000)) << "the shared material is untouched";
 }
 
+// An opaque and a see-through renderer of the same material: the see-through one still blends, though the
+// material was last set up for the opaque pass.
+TEST_F(RendererTest, SeeThroughTintBlendsWhenAnOpaqueObjectSharesItsMaterial) {
+    AddCamera({0, 0, 0}, Color::FromHex(0x000000));
+    MeshRenderer& solid = AddObject("Solid", cube, red, {-0.8f, 0, 4});
+    MeshRenderer& glass = AddObject("Glass", cube, red, {0.8f, 0, 4});
+    solid.GetObject().GetTransform().SetLocalScale(glm::vec3(0.6f));
+    glass.GetObject().GetTransform().SetLocalScale(glm::vec3(0.6f));
+    glass.Tint = {1, 1, 1, 0.5f};
+    Image frame = Frame();
+    int cy = kHeight / 2;
+    EXPECT_TRUE(Near(Pixel(frame, kWidth / 2 - 20, cy), {255, 0, 0, 255}));
+    EXPECT_NEAR(Pixel(frame, kWidth / 2 + 20, cy).x, 128, 6) << "half see-through red over black";
+}
+
 TEST_F(RendererTest, ToonLightingMakesTheLitFaceBrighter) {
     AddCamera({0, 0, 0});
     MeshRenderer& r = AddObject("Cube", cube, white, {0, 0, 3});
