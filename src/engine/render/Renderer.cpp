@@ -317,13 +317,7 @@ void Renderer::Render(Scene& scene) {
 
 // The camera of the highest depth among the enabled ones.
 Camera* Renderer::PickCamera(Scene& scene) {
-    Camera* camera = nullptr;
-    for (Camera* c : scene.Each<Camera>()) {
-        if (!camera || c->Depth > camera->Depth) {
-            camera = c;
-        }
-    }
-    return camera;
+    return MainCamera(scene);
 }
 
 void Renderer::ClearSceneTarget(const Camera* camera) {
