@@ -30,6 +30,7 @@ void RegisterBalanceDataTypes();
 void RegisterStaticDataTypes();
 void RegisterPlayerDataTypes();
 void RegisterSharedDataTypes();
+void RegisterDiggingMechanicTypes();
 void RegisterPoolObjectTypes();
 void RegisterAppMetricaSettingsTypes();
 void RegisterAnalyticsTypes();
@@ -86,6 +87,8 @@ void RegisterGameTypes() {
         RegisterStaticDataTypes();
         RegisterPlayerDataTypes();
         RegisterSharedDataTypes();
+        // Digging
+        RegisterDiggingMechanicTypes();
         // Services
         RegisterPoolObjectTypes();
         RegisterAppMetricaSettingsTypes();
