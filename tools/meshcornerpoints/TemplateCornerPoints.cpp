@@ -75,13 +75,31 @@ void Format(const engine::Json& v, int indent, std::string& out) {
     }
 }
 
+// The root's ItemMonoProvider in the document (the last one), or null.
+engine::Json* FindProvider(engine::Json& document) {
+    if (!document.contains("root") || !document["root"].contains("components")) {
+        return nullptr;
+    }
+    engine::Json* provider = nullptr;
+    for (engine::Json& c : document["root"]["components"]) {
+        if (c.is_object() && c.value("type", "") == kProvider) {
+            provider = &c;
+        }
+    }
+    return provider;
+}
+
 }  // namespace
 
 std::string PointName(int index) {
     return "Point " + std::to_string(index + 1);
 }
 
-void WriteCornerPoints(engine::Json& document, const CornerPoints& points, const glm::mat4& rootToWorld) {
+bool WriteCornerPoints(engine::Json& document, const CornerPoints& points, const glm::mat4& rootToWorld) {
+    engine::Json* provider = FindProvider(document);
+    if (!provider) {
+        return false;
+    }
     engine::Json& root = document["root"];
     engine::Json children = engine::Json::array();
     if (root.contains("children")) {
@@ -102,22 +120,8 @@ void WriteCornerPoints(engine::Json& document, const CornerPoints& points, const
         names.push_back("@" + PointName(i));
     }
     root["children"] = children;
-
-    engine::Json& components = root["components"];
-    if (!components.is_array()) {
-        components = engine::Json::array();
-    }
-    engine::Json* provider = nullptr;
-    for (engine::Json& c : components) {
-        if (c.is_object() && c.value("type", "") == kProvider) {
-            provider = &c;
-        }
-    }
-    if (!provider) {
-        components.push_back({{"type", kProvider}});
-        provider = &components.back();
-    }
     (*provider)["Value"]["CornerPoints"] = names;
+    return true;
 }
 
 std::string FormatContent(const engine::Json& document) {
@@ -147,7 +151,10 @@ TemplateOutcome UpdateTemplate(const engine::Assets& db, const std::string& id, 
         return outcome;
     }
     engine::Json document = engine::Json::parse(*text);
-    WriteCornerPoints(document, *points, root.GetTransform().LocalToWorldMatrix());
+    if (!WriteCornerPoints(document, *points, root.GetTransform().LocalToWorldMatrix())) {
+        outcome.Message = id + ": not an item template (its root has no " + kProvider + ")";
+        return outcome;
+    }
     std::string written = FormatContent(document);
     outcome.Changed = written != *text;
     if (outcome.Changed && !checkOnly && !engine::Storage::WriteFileAtomic(file, written)) {
@@ -158,7 +165,7 @@ TemplateOutcome UpdateTemplate(const engine::Assets& db, const std::string& id, 
     outcome.Message = id + ":";
     for (int i = 0; i < 4; ++i) {
         const glm::vec3& p = (*points)[static_cast<size_t>(i)];
-        outcome.Message += fmt::format(" ({:.4f}, {:.4f}, {:.4f})", p.x, p.y, p.z);
+        outcome.Message += fmt::format(" ({}, {}, {})", Rounded(p.x), Rounded(p.y), Rounded(p.z));
     }
     if (outcome.Changed) {
         outcome.Message += checkOnly ? " (out of date)" : " (written)";

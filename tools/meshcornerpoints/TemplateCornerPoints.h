@@ -20,8 +20,9 @@ std::string PointName(int index);
 
 /// Writes the points (in the template's space) into the document as the root's last four children, placed
 /// in the root's local space (`rootToWorld` is the root's own matrix), and sets the CornerPoints of the
-/// root's ItemMonoProvider (added after the other components when missing). Coordinates are kept to 0.1 mm.
-void WriteCornerPoints(engine::Json& document, const CornerPoints& points, const glm::mat4& rootToWorld);
+/// root's ItemMonoProvider. Coordinates are kept to 0.1 mm. False, the document untouched, when the root has
+/// no ItemMonoProvider: only item templates have corner points.
+bool WriteCornerPoints(engine::Json& document, const CornerPoints& points, const glm::mat4& rootToWorld);
 
 /// The document as the content files are written: two-space indents, arrays of plain values on one line,
 /// a newline at the end.

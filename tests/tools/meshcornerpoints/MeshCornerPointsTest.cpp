@@ -166,7 +166,7 @@ TEST(WriteCornerPoints, ReplacesOldPointsKeepsTheRestAndNamesThePoints) {
     })");
     CornerPoints points{glm::vec3(2, 0, 0), glm::vec3(0, 4, 0), glm::vec3(0, 0, 6),
                         glm::vec3(0.123456f, 0, 0)};
-    WriteCornerPoints(document, points, glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)));
+    ASSERT_TRUE(WriteCornerPoints(document, points, glm::scale(glm::mat4(1.0f), glm::vec3(2.0f))));
 
     const engine::Json& root = document["root"];
     ASSERT_EQ(root["children"].size(), 5u);
@@ -185,14 +185,13 @@ TEST(WriteCornerPoints, ReplacesOldPointsKeepsTheRestAndNamesThePoints) {
     EXPECT_EQ(root["components"].size(), 3u);
 }
 
-TEST(WriteCornerPoints, AddsTheProviderWhenTheTemplateHasNone) {
-    engine::Json document = engine::Json::parse(R"({"type": "Template", "root": {"name": "Bone"}})");
-    WriteCornerPoints(document, CornerPoints{}, glm::mat4(1.0f));
-    const engine::Json& components = document["root"]["components"];
-    ASSERT_EQ(components.size(), 1u);
-    EXPECT_EQ(components[0]["type"], "ItemMonoProvider");
-    EXPECT_EQ(components[0]["Value"]["CornerPoints"].size(), 4u);
-    EXPECT_EQ(document["root"]["children"].size(), 4u);
+TEST(WriteCornerPoints, LeavesATemplateWithoutTheItemProviderAlone) {
+    // A decor piece: no corner points to place.
+    engine::Json document = engine::Json::parse(
+        R"({"type": "Template", "root": {"name": "Pebble", "components": [{"type": "DecorMonoProvider"}]}})");
+    const engine::Json before = document;
+    EXPECT_FALSE(WriteCornerPoints(document, CornerPoints{}, glm::mat4(1.0f)));
+    EXPECT_EQ(document, before);
 }
 
 TEST(FormatContent, WritesPlainArraysOnOneLineAndReadsBackTheSame) {
