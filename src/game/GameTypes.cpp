@@ -30,6 +30,7 @@ void RegisterBalanceDataTypes();
 void RegisterStaticDataTypes();
 void RegisterPlayerDataTypes();
 void RegisterSharedDataTypes();
+void RegisterDiggingMechanicTypes();
 void RegisterPoolObjectTypes();
 void RegisterTerrainDiggableTypes();
 void RegisterAnimationDigEventTypes();
@@ -94,6 +95,7 @@ void RegisterGameTypes() {
         // Digging
         RegisterTerrainDiggableTypes();
         RegisterAnimationDigEventTypes();
+        RegisterDiggingMechanicTypes();
         // Services
         RegisterPoolObjectTypes();
         RegisterAppMetricaSettingsTypes();

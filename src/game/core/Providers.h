@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ecs/Entity.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Outline.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneComponent.h"
