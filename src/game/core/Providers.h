@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ecs/Entity.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneComponent.h"
@@ -34,6 +35,7 @@ using TransformRef = engine::Ref<engine::Transform>;
 using RigidbodyRef = engine::Ref<engine::Rigidbody>;
 using ColliderRef = engine::Ref<engine::Collider>;
 using AnimatorRef = engine::Ref<engine::anim::Animator>;
+using WorldTextRef = engine::Ref<engine::WorldLabel>;
 
 // Engine kinds still to come, each named for what it will become.
 using MeshRendererRef = engine::Ref<engine::SceneComponent>;    // mesh renderer
@@ -43,7 +45,6 @@ using TerrainRef = engine::Ref<engine::SceneComponent>;         // carvable terr
 using ParticleSystemRef = engine::Ref<engine::SceneComponent>;  // particle system
 using ImageRef = engine::Ref<engine::SceneComponent>;           // screen image
 using TextRef = engine::Ref<engine::SceneComponent>;            // screen text
-using WorldTextRef = engine::Ref<engine::SceneComponent>;       // world-space text
 using RectTransformRef = engine::Ref<engine::SceneComponent>;   // screen transform
 using CanvasRef = engine::Ref<engine::SceneComponent>;          // screen canvas
 using OutlineRef = engine::Ref<engine::SceneComponent>;         // per-object outline effect
