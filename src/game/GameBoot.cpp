@@ -9,6 +9,7 @@
 #include "game/data/SharedData.h"
 #include "game/flow/LevelQuery.h"
 #include "game/services/CameraService.h"
+#include "game/services/FeedbackQuery.h"
 #include "game/services/analytics/AnalyticsInitializer.h"
 #include "game/services/analytics/AnalyticsQuery.h"
 #include "game/services/analytics/AppMetricaActivator.h"
@@ -96,6 +97,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterScreensQuery(engine);
     RegisterAnalyticsQuery(engine);
     RegisterLevelQueries(engine);
+    RegisterFeedbackQueries(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the
