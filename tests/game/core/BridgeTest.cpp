@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ecs/Ecs.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
 #include "game/core/FromThisLevelMarker.h"
@@ -489,8 +490,11 @@ const std::vector<AuthoredProvider>& AuthoredProviders() {
          }},
         {"StateCanvasMonoProvider", R"({"Canvas": "@Part"})",
          [](Entity e, P part) { EXPECT_EQ(e.Get<StateCanvasProvider>().Canvas.Get(), &part); }},
-        {"WorldUiTextMonoProvider", R"({"MainPanel": "@Part"})",
-         [](Entity e, P part) { EXPECT_EQ(e.Get<WorldUiTextProvider>().MainPanel.Get(), &part); }},
+        {"WorldUiTextMonoProvider", R"({"Text": "@Part", "MainPanel": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<WorldUiTextProvider>().Text.Get(), part.GetComponent<engine::WorldLabel>());
+             EXPECT_EQ(e.Get<WorldUiTextProvider>().MainPanel.Get(), &part);
+         }},
         {"TutorialMonoProvider", R"({"TutorialStep": 2})",
          [](Entity e, P) { EXPECT_EQ(e.Get<TutorialProvider>().TutorialStep, TutorialStep::DigIt); }},
         {"EarnInfoTagMonoProvider", nullptr, [](Entity e, P) { EXPECT_TRUE(e.Has<EarnInfoTagProvider>()); }},
@@ -506,7 +510,9 @@ const std::vector<AuthoredProvider>& AuthoredProviders() {
         {"RaycastMonoProvider", R"({"RaycastLength": 2.5})",
          [](Entity e, P) { EXPECT_FLOAT_EQ(e.Get<RaycastProvider>().RaycastLength, 2.5f); }},
         {"WorldTextMonoProvider", R"({"Value": "@Part"})",
-         [](Entity e, P part) { EXPECT_EQ(ObjectOf(e.Get<WorldTextProvider>().Value), &part); }},
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<WorldTextProvider>().Value.Get(), part.GetComponent<engine::WorldLabel>());
+         }},
         {"TMonoProvider", R"({"BodyParts": ["@Part"]})",
          [](Entity e, P part) {
              ASSERT_EQ(e.Get<TProvider>().BodyParts.size(), 1u);
@@ -636,7 +642,8 @@ std::string EveryProviderTemplate() {
     engine::Json part{{"name", "Part"},
                       {"components", engine::Json::array({engine::Json{{"type", "Rigidbody"}},
                                                           engine::Json{{"type", "Animator"}},
-                                                          engine::Json{{"type", "BoxCollider"}}})}};
+                                                          engine::Json{{"type", "BoxCollider"}},
+                                                          engine::Json{{"type", "WorldLabel"}}})}};
     engine::Json root{
         {"name", "Thing"}, {"components", components}, {"children", engine::Json::array({part})}};
     return engine::Json{{"type", "Template"}, {"root", root}}.dump();
