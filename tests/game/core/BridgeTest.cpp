@@ -639,11 +639,11 @@ std::string EveryProviderTemplate() {
     for (const AuthoredContactProvider& row : kContactProviders) {
         components.push_back(engine::Json{{"type", row.Type}});
     }
-    engine::Json part{{"name", "Part"},
-                      {"components", engine::Json::array({engine::Json{{"type", "Rigidbody"}},
-                                                          engine::Json{{"type", "Animator"}},
-                                                          engine::Json{{"type", "BoxCollider"}},
-                                                          engine::Json{{"type", "WorldLabel"}}})}};
+    engine::Json part{
+        {"name", "Part"},
+        {"components",
+         engine::Json::array({engine::Json{{"type", "Rigidbody"}}, engine::Json{{"type", "Animator"}},
+                              engine::Json{{"type", "BoxCollider"}}, engine::Json{{"type", "WorldLabel"}}})}};
     engine::Json root{
         {"name", "Thing"}, {"components", components}, {"children", engine::Json::array({part})}};
     return engine::Json{{"type", "Template"}, {"root", root}}.dump();
