@@ -10,6 +10,7 @@
 #include "game/digging/ShovelQuery.h"
 #include "game/flow/LevelQuery.h"
 #include "game/services/CameraService.h"
+#include "game/services/FeedbackQuery.h"
 #include "game/services/analytics/AnalyticsInitializer.h"
 #include "game/services/analytics/AnalyticsQuery.h"
 #include "game/services/analytics/AppMetricaActivator.h"
@@ -98,6 +99,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterAnalyticsQuery(engine);
     RegisterLevelQueries(engine);
     RegisterDiggingQueries(engine);
+    RegisterFeedbackQueries(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the

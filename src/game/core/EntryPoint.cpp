@@ -56,6 +56,11 @@
 #include "game/services/CameraService.h"
 #include "game/services/CleanService.h"
 #include "game/services/PoolService.h"
+#include "game/services/SlowMotionService.h"
+#include "game/services/VfxService.h"
+#include "game/services/VibrationService.h"
+#include "game/services/VibrationSystem.h"
+#include "game/services/WorldTextService.h"
 #include "game/services/analytics/AnalyticService.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/framework/LoadingScreen.h"
@@ -104,16 +109,21 @@ engine::Routine EntryPoint::ManualStart() {
     _fixedUpdateSystems = std::make_unique<Systems>(*_world, " - FIXED UPDATE");
 
     // The services, in their fixed order (the number is each one's place in it).
-    _audioService = std::make_unique<AudioService>(*data);  // 1 sounds and music
+    _audioService = std::make_unique<AudioService>(*data);          // 1 sounds and music
+    _vibrationService = std::make_unique<VibrationService>(*data);  // 2 haptic pulses
     _debugService =
         std::make_unique<DebugService>(GetScene()->GetService<engine::console::DebugConsole>());  // 3 logs
-    _analyticService = std::make_unique<AnalyticService>(*data);    // 4 play events
-    _poolService = std::make_unique<PoolService>(*data);            // 5 pooled templates
-    _cleanService = std::make_unique<CleanService>(*_poolService);  // 7 what a level leaves behind
+    _analyticService = std::make_unique<AnalyticService>(*data);  // 4 play events
+    _poolService = std::make_unique<PoolService>(*data);          // 5 pooled templates
+    _slowMotionService =
+        std::make_unique<SlowMotionService>(*this, GetEngine()->Time());  // 6 time-scale ramps
+    _cleanService = std::make_unique<CleanService>(*_poolService);        // 7 what a level leaves behind
     _cameraService =
         std::make_unique<CameraService>(data->SceneData->CameraSceneData, *this);  // 8 the virtual cameras
     _prefabFactory = std::make_unique<PrefabFactory>(*_world, *_poolService, *_cleanService,
                                                      *GetScene());  // 9 spawns scene objects with entities
+    _vfxService = std::make_unique<VfxService>(*data, *_prefabFactory);  // 10 one-shot effects
+    _worldTextService = std::make_unique<WorldTextService>(*data, *_prefabFactory, *ui);  // 11 floating texts
 
     // Every screen set up once and left hidden; 60 frames a second and a screen that never sleeps; every
     // scene object with a MonoEntity an entity.
@@ -132,6 +142,7 @@ engine::Routine EntryPoint::ManualStart() {
     Systems& update = *_updateSystems;
     update.Add<InitGameSystem>();                  //  1 the main menu and the first state
     update.Add<SetGameStateSystem>();              //  2 game state changes
+    update.Add<VibrationSystem>();                 //  5 the buzz at start
     update.Add<AudioSystem>();                     //  6 the saved volumes
     update.Add<CheatSystem>();                     //  7 debug keys and console actions
     update.Add<DespawnLevelSystem>();              //  8 leaving a level
@@ -184,8 +195,12 @@ engine::Routine EntryPoint::ManualStart() {
     update.Inject(*this)
         .Inject(*data)
         .Inject(*ui)
+        .Inject(*_slowMotionService)
         .Inject(*_analyticService)
         .Inject(*_cameraService)
+        .Inject(*_vibrationService)
+        .Inject(*_vfxService)
+        .Inject(*_worldTextService)
         .Inject(*_debugService)
         .Inject(*_prefabFactory);
     update.Inject(*_audioService);
@@ -212,6 +227,7 @@ engine::Routine EntryPoint::ManualStart() {
     fixed.Inject(*ui)
         .Inject(*data)
         .Inject(*_prefabFactory)
+        .Inject(*_vfxService)
         .Inject(*_audioService)
         .Inject(*_cameraService)
         .Inject(*_analyticService);

@@ -494,8 +494,11 @@ const std::vector<AuthoredProvider>& AuthoredProviders() {
          }},
         {"StateCanvasMonoProvider", R"({"Canvas": "@Part"})",
          [](Entity e, P part) { EXPECT_EQ(e.Get<StateCanvasProvider>().Canvas.Get(), &part); }},
-        {"WorldUiTextMonoProvider", R"({"MainPanel": "@Part"})",
-         [](Entity e, P part) { EXPECT_EQ(e.Get<WorldUiTextProvider>().MainPanel.Get(), &part); }},
+        {"WorldUiTextMonoProvider", R"({"Text": "@Part", "MainPanel": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<WorldUiTextProvider>().Text.Get(), part.GetComponent<engine::WorldLabel>());
+             EXPECT_EQ(e.Get<WorldUiTextProvider>().MainPanel.Get(), &part);
+         }},
         {"TutorialMonoProvider", R"({"TutorialStep": 2})",
          [](Entity e, P) { EXPECT_EQ(e.Get<TutorialProvider>().TutorialStep, TutorialStep::DigIt); }},
         {"EarnInfoTagMonoProvider", nullptr, [](Entity e, P) { EXPECT_TRUE(e.Has<EarnInfoTagProvider>()); }},

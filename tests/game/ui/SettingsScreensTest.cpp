@@ -162,7 +162,7 @@ TEST_F(SettingsInGame, MovingASliderStoresThenSnapsBackToTheSwitch) {
     EXPECT_EQ(screen.musicSlider->GetValue(), 1.0f);
 }
 
-TEST_F(SettingsInGame, VibrationChangesItsImageOnlyOnATap) {
+TEST_F(SettingsInGame, VibrationImageAndLabelFollowATapAndTheSwitchOnShow) {
     SettingScreen& screen = *ui->SettingScreen;
     screen.SetShowState(true);
 
@@ -171,14 +171,43 @@ TEST_F(SettingsInGame, VibrationChangesItsImageOnlyOnATap) {
     EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOffSprite);
     EXPECT_EQ(screen.vibrationStateText->GetText(), "Off");
 
+    // Showing the screen puts both to the switch as it is now.
     Player().IsVibrationOn = true;
     screen.SetShowState(true);
-    EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOffSprite);
+    EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOnSprite);
+    EXPECT_EQ(screen.vibrationStateText->GetText(), "On");
 
     screen.vibrationButton->SimulateClick();
     EXPECT_FALSE(Player().IsVibrationOn);
     screen.vibrationButton->SimulateClick();
+    EXPECT_TRUE(Player().IsVibrationOn);
     EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOnSprite);
+    EXPECT_EQ(screen.vibrationStateText->GetText(), "On");
+}
+
+// Vibration switched off, the game saved and started again: both settings screens open showing "Off", the
+// menu's opened through its button as the player would.
+TEST_F(SettingsInGame, AfterARestartWithVibrationOffBothScreensOpenShowingOff) {
+    ui->SettingScreen->SetShowState(true);
+    ui->SettingScreen->vibrationButton->SimulateClick();
+    ASSERT_FALSE(Player().IsVibrationOn);
+    engine->NotifyPause(true);
+    engine->NotifyPause(false);
+
+    Boot();
+    Frames(2);
+    ui = engine->GetScene().FindObjectOfType<GameUI>();
+    ASSERT_FALSE(Player().IsVibrationOn);
+    engine::Json tap = *engine->GetAutomation().Execute("tap GameUI/MainMenuScreen/SettingsButton");
+    ASSERT_NE(tap["ok"], false) << tap.dump();
+    Frames(1);
+    ASSERT_TRUE(ui->SettingScreen->ScreenIsShow());
+    ui->SecondSettingScreen->SetShowState(true);
+    for (auto [screenName, screen] : BothSettings()) {
+        SCOPED_TRACE(screenName);
+        EXPECT_EQ(screen->vibrationStateImage->Sprite, screen->vibrationOffSprite);
+        EXPECT_EQ(screen->vibrationStateText->GetText(), "Off");
+    }
 }
 
 TEST_F(SettingsInGame, EachSystemRefreshesOnlyItsOwnScreen) {

@@ -62,10 +62,16 @@ void SettingScreen::UpdateView() {
     effectsSlider->SetValue(player.IsEffectsOn ? 1.0f : 0.0f);
     musicStateText->SetText(player.IsMusicOn ? "On" : "Off");
     effectsStateText->SetText(player.IsEffectsOn ? "On" : "Off");
+    // The saved vibration switch too, so a screen opened after a restart shows it as it was left.
+    ShowVibrationState();
 }
 
 void SettingScreen::OnVibrationButtonClick() {
     VibrationTriggerButtonTap.Invoke();
+    ShowVibrationState();
+}
+
+void SettingScreen::ShowVibrationState() {
     bool on = Data->PlayerData->IsVibrationOn;
     vibrationStateImage->SetSprite(on ? vibrationOnSprite : vibrationOffSprite);
     if (vibrationStateText) {
