@@ -367,25 +367,23 @@ struct UiDrawBuilder::State {
             if (at.World) {
                 at.LocalToCanvas = base.LocalToCanvas * at.LocalToWorld;
             }
-            for (Graphic* g : element.Object->GetComponents<Graphic>()) {
-                if (!g->IsActiveAndEnabled()) {
-                    continue;
-                }
+            ForEachRunningGraphic(*element.Object, [&](Graphic& g) {
                 // What EffectiveColor() answers, with the groups' alpha the layout pass found.
-                Color effective = Multiply(g->Color, g->Tint());
+                Color effective = Multiply(g.Color, g.Tint());
                 effective.a *= element.Alpha;
                 if (effective.a <= 0.0f) {
-                    continue;
+                    return true;
                 }
-                if (auto* image = dynamic_cast<Image*>(g)) {
+                if (auto* image = dynamic_cast<Image*>(&g)) {
                     const Sprite& s = image->Sprite.empty() ? sprites.White() : sprites.Get(image->Sprite);
                     Scratch.Reset(UiTexture::Sprites, s.Page);
                     EmitImage(Scratch, at, *image, s, r, PackColor(effective));
                     Place(Scratch);
-                } else if (auto* label = dynamic_cast<Label*>(g)) {
+                } else if (auto* label = dynamic_cast<Label*>(&g)) {
                     EmitLabel(*label, at, r, effective, sprites);
                 }
-            }
+                return true;
+            });
         }
     }
 

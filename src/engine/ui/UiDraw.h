@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/render/Shader.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -39,6 +41,19 @@ struct UiElement {
     /// The first joystick on it.
     Joystick* Stick = nullptr;
 };
+
+/// Calls `visit(Graphic&)` for each running (active and enabled) graphic of the object in component order,
+/// as a loop over GetComponents<Graphic>() would, without the list that allocates; stops when it returns
+/// false.
+template <class Visit>
+void ForEachRunningGraphic(const SceneObject& object, Visit&& visit) {
+    for (const auto& component : object.Components()) {
+        auto* g = dynamic_cast<Graphic*>(component.get());
+        if (g && g->IsActiveAndEnabled() && !visit(*g)) {
+            return;
+        }
+    }
+}
 
 /// Elements [First, First + Count) of a list in drawing order: one world canvas's, its root first.
 struct UiElementSpan {

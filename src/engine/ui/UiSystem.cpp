@@ -241,10 +241,13 @@ bool CatchesTaps(const UiElement& e) {
         return false;
     }
     if (e.HasGraphic) {
-        for (Graphic* g : e.Object->GetComponents<Graphic>()) {
-            if (g->RaycastTarget && g->IsActiveAndEnabled() && DrawnAlpha(*g, e) > 0.0f) {
-                return true;
-            }
+        bool catches = false;
+        ForEachRunningGraphic(*e.Object, [&](Graphic& g) {
+            catches = g.RaycastTarget && DrawnAlpha(g, e) > 0.0f;
+            return !catches;
+        });
+        if (catches) {
+            return true;
         }
     }
     if (e.Stick && e.Stick->IsActiveAndEnabled()) {
@@ -258,16 +261,13 @@ bool Draws(const UiElement& e) {
     if (!e.HasGraphic) {
         return false;
     }
-    for (Graphic* g : e.Object->GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled() || DrawnAlpha(*g, e) <= 0.0f) {
-            continue;
-        }
-        if (auto* label = dynamic_cast<Label*>(g); label && label->Text.empty()) {
-            continue;
-        }
-        return true;
-    }
-    return false;
+    bool draws = false;
+    ForEachRunningGraphic(*e.Object, [&](Graphic& g) {
+        auto* label = dynamic_cast<Label*>(&g);
+        draws = DrawnAlpha(g, e) > 0.0f && !(label && label->Text.empty());
+        return !draws;
+    });
+    return draws;
 }
 
 // The UI-world point lies in the element's laid-out rect, with its rotation and scale.
