@@ -58,6 +58,7 @@ TerrainDesc Terrain::Describe(int meshThreads) const {
     desc.NoiseAmplitude = NoiseAmplitude;
     desc.NoiseFrequency = NoiseFrequency;
     desc.NoiseSeed = NoiseSeed;
+    desc.Shapes = Shapes;
     desc.TextureLayers = TextureLayerCount();
     desc.ChunkSize = ChunkSize;
     desc.MeshThreads = meshThreads;
@@ -240,6 +241,20 @@ void Terrain::NotifyChanged(glm::vec3 min, glm::vec3 max) {
 
 /// Registers the authored types of this file with the reflection registry.
 void RegisterTerrainTypes() {
+    RegisterEnum<TerrainShapeKind>("TerrainShapeKind", {{"Hill", TerrainShapeKind::Hill},
+                                                        {"Ridge", TerrainShapeKind::Ridge},
+                                                        {"Plateau", TerrainShapeKind::Plateau},
+                                                        {"Slope", TerrainShapeKind::Slope},
+                                                        {"Ramp", TerrainShapeKind::Ramp}});
+    RegisterRecord<TerrainShape>("TerrainShape")
+        .Field("Kind", &TerrainShape::Kind)
+        .Field("Center", &TerrainShape::Center)
+        .Field("From", &TerrainShape::From)
+        .Field("To", &TerrainShape::To)
+        .Field("Radius", &TerrainShape::Radius)
+        .Field("Width", &TerrainShape::Width)
+        .Field("Edge", &TerrainShape::Edge)
+        .Field("Height", &TerrainShape::Height);
     RegisterRecord<TerrainTextureLayer>("TerrainTextureLayer")
         .Field("Name", &TerrainTextureLayer::Name)
         .Field("Tint", &TerrainTextureLayer::Tint);
@@ -252,6 +267,7 @@ void RegisterTerrainTypes() {
         .Field("NoiseAmplitude", &Terrain::NoiseAmplitude)
         .Field("NoiseFrequency", &Terrain::NoiseFrequency)
         .Field("NoiseSeed", &Terrain::NoiseSeed)
+        .Field("Shapes", &Terrain::Shapes)
         .Field("TextureLayers", &Terrain::TextureLayers)
         .Field("ChunkSize", &Terrain::ChunkSize)
         .Field("Id", &Terrain::Id)

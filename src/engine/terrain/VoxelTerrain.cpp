@@ -52,6 +52,43 @@ std::string Format(float v) {
     return s.str();
 }
 
+bool Finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// What is wrong with an authored shape ("Radius must be ..."), empty when nothing is.
+std::string ShapeProblem(const TerrainShape& shape) {
+    auto positive = [](float v, const char* name) {
+        return std::isfinite(v) && v > 0
+                   ? std::string()
+                   : std::string(name) + " must be a finite number above 0 (got " + Format(v) + ")";
+    };
+    if (!std::isfinite(shape.Height)) {
+        return "Height must be finite";
+    }
+    switch (shape.Kind) {
+        case TerrainShapeKind::Hill:
+            return Finite(shape.Center) ? positive(shape.Radius, "Radius") : "Center must be finite";
+        case TerrainShapeKind::Plateau: {
+            if (!Finite(shape.Center)) {
+                return "Center must be finite";
+            }
+            const std::string radius = positive(shape.Radius, "Radius");
+            return radius.empty() ? positive(shape.Edge, "Edge") : radius;
+        }
+        case TerrainShapeKind::Ridge:
+            return Finite(shape.From) && Finite(shape.To) ? positive(shape.Width, "Width")
+                                                          : "From and To must be finite";
+        case TerrainShapeKind::Slope:
+        case TerrainShapeKind::Ramp:
+            if (!Finite(shape.From) || !Finite(shape.To)) {
+                return "From and To must be finite";
+            }
+            return shape.From == shape.To ? "From and To must differ (they set the direction)" : "";
+    }
+    return "Kind " + std::to_string(static_cast<int>(shape.Kind)) + " is unknown";
+}
+
 int FloorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -119,6 +156,12 @@ VoxelTerrain::VoxelTerrain(const TerrainDesc& desc) : _desc(desc), _logSink(Prin
         !std::isfinite(desc.NoiseFrequency)) {
         fail("SurfaceHeight, NoiseAmplitude and NoiseFrequency must be finite");
     }
+    for (size_t i = 0; i < desc.Shapes.size(); ++i) {
+        const std::string problem = ShapeProblem(desc.Shapes[i]);
+        if (!problem.empty()) {
+            fail("Shapes[" + std::to_string(i) + "]." + problem);
+        }
+    }
     if (desc.TextureLayers < 1 || desc.TextureLayers > 8) {
         fail("TextureLayers must be 1..8 (got " + std::to_string(desc.TextureLayers) + ")");
     }
@@ -143,7 +186,7 @@ VoxelTerrain::VoxelTerrain(const TerrainDesc& desc) : _desc(desc), _logSink(Prin
     _invVoxelSize = 1.0f / desc.VoxelSize;
     _grid = std::make_unique<VoxelGrid>();
     _heights = std::make_unique<ColumnHeights>();
-    _ground = std::make_unique<AuthoredGround>(desc);
+    _ground = std::make_unique<AuthoredGround>(desc, _dims.y);
     _mesher = std::make_unique<ChunkMesher>(*_grid, *_heights, desc.Origin, desc.VoxelSize);
     _pool = std::make_unique<WorkerPool>(desc.MeshThreads);
     _scratch.resize(_pool->WorkerCount());

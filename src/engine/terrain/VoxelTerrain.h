@@ -39,6 +39,35 @@ struct ChunkMeshState;
 struct AuthoredColumn;
 struct Brush;
 
+/// The kinds of authored shape feature; see TerrainShape for the fields each one reads.
+enum class TerrainShapeKind { Hill, Ridge, Plateau, Slope, Ramp };
+
+/// One authored shape feature of the ground: a height added to the flat surface over part of the field (or
+/// all of it). Positions are x/z in world units from the field's min corner (the terrain object's position);
+/// heights are world units, negative ones sink the ground instead. Every kind is smooth, so the surface
+/// meshes without steps:
+/// - Hill: a round bump of Height over a disc of Radius about Center, highest at the centre and flattening
+///   into the ground at the rim; a negative Height makes a round pit or crater.
+/// - Ridge: a bank of Height along the line From-To, Width across at its foot, with rounded ends; a negative
+///   Height makes a ditch.
+/// - Plateau: a flat top of Height with a soft edge Edge wide, centred on the circle of Radius about Center
+///   (the top is flat out to Radius - Edge / 2 and meets the ground at Radius + Edge / 2); a negative Height
+///   makes a flat-bottomed basin.
+/// - Slope: tilts the whole field: 0 along the line through From square to From-To, rising evenly by Height
+///   at To and on beyond it.
+/// - Ramp: a smooth step: 0 up to the line through From, Height from the line through To on (both square to
+///   From-To), an S-curve in between; a bank between a low and a high part of the level.
+struct TerrainShape {
+    TerrainShapeKind Kind = TerrainShapeKind::Hill;
+    glm::vec2 Center{0};  // Hill, Plateau (x, z)
+    glm::vec2 From{0};    // Ridge, Slope, Ramp (x, z)
+    glm::vec2 To{0};      // Ridge, Slope, Ramp (x, z)
+    float Radius = 2;     // Hill, Plateau
+    float Width = 2;      // Ridge
+    float Edge = 1;       // Plateau
+    float Height = 1;     // every kind
+};
+
 /// What a terrain is made of: the box of ground, its voxel resolution and its authored surface.
 struct TerrainDesc {
     glm::vec3 Origin{0};  // world position of the field's min corner; no rotation or scale
@@ -49,6 +78,9 @@ struct TerrainDesc {
     float NoiseAmplitude = 0;      // authored height noise in world units, deterministic from NoiseSeed
     float NoiseFrequency = 0.15f;  // per world unit
     uint32_t NoiseSeed = 1;
+    /// Shape features added to SurfaceHeight and the noise. The sum is kept one voxel above the field's floor
+    /// and at most at Depth (and one voxel under the field's top), so the surface never leaves the field.
+    std::vector<TerrainShape> Shapes;
     int TextureLayers = 4;  // 1..8; layer 0 is the authored base
     int ChunkSize = 16;     // voxels per chunk edge: 8, 16 or 32 (16 balances stroke cost and chunk count)
     int MeshThreads = 0;    // extra worker threads for meshing; 0 meshes on the calling thread only
