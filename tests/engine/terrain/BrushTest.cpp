@@ -323,6 +323,23 @@ TEST(VoxelTerrainDesc, RejectsBadDescsByField) {
         {"ChunkSize", [](TerrainDesc& d) { d.ChunkSize = 12; }},
         {"MeshThreads", [](TerrainDesc& d) { d.MeshThreads = -1; }},
         {"4096", [](TerrainDesc& d) { d.ExtentX = 5000; }},
+        {"Shapes[1].Radius",
+         [](TerrainDesc& d) {
+             d.Shapes = {TerrainShape{}, TerrainShape{.Radius = 0}};
+         }},
+        {"Shapes[0].Edge",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = TerrainShapeKind::Plateau, .Edge = -1}}; }},
+        {"Shapes[0].Width",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = TerrainShapeKind::Ridge, .Width = 0}}; }},
+        {"Shapes[0].Height", [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Height = NAN}}; }},
+        {"Shapes[0].Center",
+         [](TerrainDesc& d) {
+             d.Shapes = {TerrainShape{.Center = {INFINITY, 0}}};
+         }},
+        {"Shapes[0].From and To must differ",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = TerrainShapeKind::Slope}}; }},
+        {"Shapes[0].Kind 9",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = static_cast<TerrainShapeKind>(9)}}; }},
     };
     for (const Case& c : cases) {
         TerrainDesc desc = SmallDesc();
