@@ -6,8 +6,9 @@
 //
 //     taskset -c 0 ./bench_terrain --benchmark_filter=LevelSetup
 //
-// `played` 1 starts each Reset or Paint on a level the player has dug and painted (40 holes, 6 painted
-// trench strokes; not timed), 0 on a freshly set-up level, where the stroke finds nothing to change.
+// `holes` above 0 starts each Reset or Paint on a level the player has dug and painted (that many holes of
+// 0.5-1.5 and 6 painted trench strokes; not timed), 0 on a freshly set-up level, where the stroke finds
+// nothing to change.
 
 #include <benchmark/benchmark.h>
 
@@ -129,9 +130,9 @@ struct LevelScene {
     }
 
     // What a round of play leaves: holes all over and trenches painted with layer 1.
-    void Play(std::mt19937& rng) {
+    void Play(int holes, std::mt19937& rng) {
         std::uniform_real_distribution<float> radius(0.5f, 1.5f);
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < holes; ++i) {
             Modification dig;
             dig.Point = SurfacePoint(rng);
             dig.Size = radius(rng);
@@ -176,7 +177,8 @@ Modification SetupStroke(Stroke stroke, glm::vec3 trenchPoint) {
 
 void BM_LevelSetupStroke(benchmark::State& state) {
     const auto stroke = static_cast<Stroke>(state.range(0));
-    const bool played = state.range(1) != 0;
+    const int holes = static_cast<int>(state.range(1));
+    const bool played = holes > 0;
     if (stroke == kTrench && played) {
         state.SkipWithError("trench strokes are measured on the set-up level only");
         return;
@@ -191,7 +193,7 @@ void BM_LevelSetupStroke(benchmark::State& state) {
     for (auto _ : state) {
         if (played) {
             scene.Kit->SetupTerrain(*scene.Ground);
-            scene.Play(rng);
+            scene.Play(holes, rng);
             scene.Ground->TakeChangedChunks(changed);
         } else if (stroke == kTrench && ++trenches == 200) {
             scene.Kit->SetupTerrain(*scene.Ground);
@@ -213,19 +215,21 @@ void BM_LevelSetupStroke(benchmark::State& state) {
     bench::ReportPercentiles(state, cpu, "p50_cpu_ms", "p99_cpu_ms", 1e3);
     state.counters["chunks"] = scene.Ground->Voxels()->ChunkCount();
 }
-// A played level takes a set-up and 46 strokes to prepare for each timed stroke: a fixed count keeps the run
-// short.
+// A played level takes a set-up and up to 200 strokes to prepare for each timed stroke: a fixed count keeps
+// the run short.
 BENCHMARK(BM_LevelSetupStroke)
-    ->ArgNames({"stroke", "played"})
+    ->ArgNames({"stroke", "holes"})
     ->Args({kReset, 0})
-    ->Args({kReset, 1})
+    ->Args({kReset, 40})
+    ->Args({kReset, 200})
     ->Args({kPaint, 0})
-    ->Args({kPaint, 1})
-    ->Iterations(60)
+    ->Args({kPaint, 40})
+    ->Args({kPaint, 200})
+    ->Iterations(40)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSetupStroke)
-    ->ArgNames({"stroke", "played"})
+    ->ArgNames({"stroke", "holes"})
     ->Args({kTrench, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

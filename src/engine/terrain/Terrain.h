@@ -112,10 +112,8 @@ private:
     uint32_t Generation() const;
     /// Takes over freshly set-up voxels: colliders, ray-cast layers and physics refreshed.
     void Install(std::unique_ptr<VoxelTerrain> voxels);
-    /// World box whose triangles the stroke may change (false when it misses the field).
-    bool StrokeBounds(const Modification& mod, glm::vec3& min, glm::vec3& max) const;
-    /// Tells physics that the triangles in the world box changed.
-    void NotifyChanged(glm::vec3 min, glm::vec3 max);
+    /// Tells physics where the strokes applied since the last call changed triangles (nothing when none).
+    void NotifyChanged();
     void SyncRaycastColliders();
     void ReleaseColliders();
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::terrain {
@@ -169,6 +170,11 @@ public:
     const ChunkMesh& Mesh(int chunk) const;
     /// Moves the chunks remeshed since the last call into out (sorted, each once).
     void TakeChangedChunks(std::vector<int>& out);
+    /// The world box whose triangles strokes may have changed since the last call (or since Setup): the
+    /// voxels whose density changed, widened by the two voxels over which their cells' vertices and quad
+    /// splits follow them. False, leaving min and max alone, when no density changed (painting changes no
+    /// triangle).
+    bool TakeChangedBounds(glm::vec3& min, glm::vec3& max);
 
     /// First ground contact along the ray within maxDistance; dir need not be normalised. A ray starting
     /// inside ground hits at distance 0, with the density gradient as normal. Outside the field's box there
@@ -220,13 +226,18 @@ private:
     };
 
     struct StrokeBox {
-        glm::ivec3 Lo{0}, Hi{0};                                // voxels the stroke may reach
-        glm::ivec3 ChangedLo{INT32_MAX}, ChangedHi{INT32_MIN};  // voxels it did change
+        glm::ivec3 Lo{0}, Hi{0};                                 // voxels the stroke may reach
+        std::vector<std::pair<glm::ivec3, glm::ivec3>> Changed;  // per changed chunk, the voxels it changed
+        std::vector<uint8_t>
+            ColumnsReady;  // Reset: per column of the box, whether its authored column is known
     };
 
     void Apply(const Modification& mod);
     void ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
-                      const std::vector<AuthoredColumn>& authored, StrokeBox& box);
+                      std::vector<AuthoredColumn>& authored, StrokeBox& box);
+    /// Computes the authored columns over [lo, hi] within the brush's reach that the stroke has not yet.
+    void ReadyAuthoredColumns(const Brush& brush, glm::ivec3 lo, glm::ivec3 hi,
+                              std::vector<AuthoredColumn>& authored, StrokeBox& box) const;
     void FillAuthored();
     void AuthoredChunk(int chunk, int8_t* density) const;
     void MarkDirty(glm::ivec3 lo, glm::ivec3 hi);
@@ -254,6 +265,8 @@ private:
     std::vector<int> _dirtyList;
     std::vector<uint8_t> _changedFlags;
     std::vector<int> _changedList;
+    glm::ivec3 _changedVoxelsLo{INT32_MAX}, _changedVoxelsHi{INT32_MIN};  // since TakeChangedBounds
+    std::vector<AuthoredColumn> _authoredScratch;                         // the Reset brush's columns
 
     std::deque<Pending> _queue;
     uint64_t _nextTicket = 1;
