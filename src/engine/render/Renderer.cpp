@@ -395,7 +395,7 @@ void Renderer::Render(Scene& scene) {
             if (!t->IsActiveAndEnabled() || !t->Visible) {
                 continue;
             }
-            const Material& material = t->MaterialAsset.Get() ? *t->MaterialAsset.Get() : _terrainMaterial;
+            const Material& material = t->GetMaterial() ? *t->GetMaterial() : _terrainMaterial;
             ShaderProgram* program = Program(material.Shader());
             if (!program) {
                 continue;

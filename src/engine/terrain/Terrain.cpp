@@ -247,6 +247,7 @@ void RegisterTerrainTypes() {
         .Field("NoiseSeed", &Terrain::NoiseSeed)
         .Field("Shapes", &Terrain::Shapes)
         .Field("TextureLayers", &Terrain::TextureLayers)
+        .Field("DeepColor", &Terrain::DeepColor)
         .Field("ChunkSize", &Terrain::ChunkSize)
         .Field("Id", &Terrain::Id)
         .Field("Layer", &Terrain::Layer)

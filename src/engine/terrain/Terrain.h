@@ -18,6 +18,20 @@
 //
 // Rendering is not part of the kit: a renderer reads `Voxels()` (chunk meshes in world space) and the list
 // of chunks remeshed since it last asked (`TakeChangedChunks`).
+//
+// A level's look is authored here, with no code per level:
+// - the ground's shape: SurfaceHeight, the noise and `Shapes` (hills, ridges, plateaus, slopes, ramps);
+// - its colours: each texture layer's `Tint` (layer 0 is the top soil, layer 1 what the level paints its
+//   pre-dug trenches with, layers 2 and 3 whatever else the game paints) and `DeepColor`, the colour that
+//   deep ground (the walls and floors of holes) darkens towards. The TerrainRenderer on the same object
+//   draws layer i with its Tint in place of its material's Tint<i> (layers 4 to 7 are drawn as layer 3) and
+//   deep ground with DeepColor in place of the material's DeepColor; a clear colour (alpha 0, the default)
+//   keeps the material's. How deep counts as deep is the material's (DeepStart and DeepEnd, world heights).
+//
+//     {"type": "Terrain", "ExtentX": 24, "ExtentZ": 28, "Depth": 6, "SurfaceHeight": 4,
+//      "TextureLayers": [{"Name": "Soil", "Tint": "#C8A070"}, {"Name": "Trench", "Tint": "#7A5A40"}],
+//      "DeepColor": "#5A4038C0",
+//      "Shapes": [{"Kind": "Hill", "Center": [6, 20], "Radius": 4, "Height": 1.5}]}
 
 #include <glm/vec3.hpp>
 
@@ -38,11 +52,12 @@ class TriangleSourceCollider;
 
 namespace engine::terrain {
 
-/// One texture layer of a terrain, for the renderer: layer 0 is the authored ground, the others are painted
-/// on with the Paint action.
+/// One texture layer of a terrain, for the renderer: layer 0 is the authored ground (the top soil), the
+/// others are painted on with the Paint action.
 struct TerrainTextureLayer {
     std::string Name;
-    Color Tint;
+    /// The layer's colour over its texture; clear (the default) keeps the terrain material's.
+    Color Tint{0, 0, 0, 0};
 };
 
 /// A patch of diggable ground. The object's world position is the field's min corner; the ground is
@@ -63,6 +78,8 @@ public:
     std::vector<TerrainShape> Shapes;
     /// Up to 8 layers; an empty list gives the voxels 4 unnamed layers.
     std::vector<TerrainTextureLayer> TextureLayers;
+    /// The colour deep ground darkens towards, its alpha how far; clear (the default) keeps the material's.
+    Color DeepColor{0, 0, 0, 0};
     int ChunkSize = 16;
     /// Names the persisted file of the terrain's changes; a terrain without one keeps no changes.
     std::string Id;

@@ -27,7 +27,9 @@ TEST(TerrainKitContent, TerrainAndKitReadEveryAuthoredField) {
                        {"Kind": "Plateau", "Center": [18, 12], "Radius": 4, "Edge": 1.5, "Height": 1},
                        {"Kind": "Slope", "From": [0, 0], "To": [0, 16], "Height": 0.5},
                        {"Kind": "Ramp", "From": [10, 0], "To": [14, 0], "Height": -0.7}],
-            "TextureLayers": [{"Name": "Dirt", "Tint": "#806040"}, {"Name": "Clay", "Tint": [1, 0.5, 0]}],
+            "TextureLayers": [{"Name": "Dirt", "Tint": "#806040"}, {"Name": "Clay", "Tint": [1, 0.5, 0]},
+                              {"Name": "Unpainted"}],
+            "DeepColor": "#40302080",
             "ChunkSize": 32, "Id": "level_3", "Layer": "Ground", "ExtraRaycastLayers": ["Underground", "Items"])"),
          {"templates/kit", "", R"({"type": "Template", "root": {"name": "Kit", "components": [
                               {"type": "TerrainKitRuntime", "MaxBufferedPerFrame": 3, "MeshThreads": 2}]}})"}});
@@ -54,10 +56,12 @@ TEST(TerrainKitContent, TerrainAndKitReadEveryAuthoredField) {
     EXPECT_EQ(t.Shapes[3].Kind, TerrainShapeKind::Slope);
     EXPECT_EQ(t.Shapes[4].Kind, TerrainShapeKind::Ramp);
     EXPECT_FLOAT_EQ(t.Shapes[4].Height, -0.7f);
-    ASSERT_EQ(t.TextureLayers.size(), 2u);
+    ASSERT_EQ(t.TextureLayers.size(), 3u);
     EXPECT_EQ(t.TextureLayers[0].Name, "Dirt");
     EXPECT_EQ(t.TextureLayers[1].Tint, Color(1, 0.5f, 0));
-    EXPECT_EQ(t.TextureLayerCount(), 2);
+    EXPECT_EQ(t.TextureLayers[2].Tint, Color(0, 0, 0, 0)) << "no tint: the material's";
+    EXPECT_EQ(t.TextureLayerCount(), 3);
+    EXPECT_EQ(t.DeepColor, Color::FromHex(0x40302080, true));
     EXPECT_EQ(t.ChunkSize, 32);
     EXPECT_EQ(t.Id, "level_3");
     EXPECT_EQ(t.Layer.Index, kGroundLayer);
@@ -69,7 +73,7 @@ TEST(TerrainKitContent, TerrainAndKitReadEveryAuthoredField) {
 
     const TerrainDesc desc = t.Describe();
     EXPECT_EQ(desc.Id, "level_3");
-    EXPECT_EQ(desc.TextureLayers, 2);
+    EXPECT_EQ(desc.TextureLayers, 3);
     EXPECT_EQ(desc.NoiseSeed, 42u);
     ASSERT_EQ(desc.Shapes.size(), 5u);
     EXPECT_EQ(desc.Shapes[2].Center, glm::vec2(18, 12));
