@@ -1,5 +1,6 @@
-// The strokes of a level's set-up through the kit, on a level-sized terrain (24 x 28 units, 6 deep, voxels of
-// 0.25 in chunks of 16: 96 x 32 x 112 voxels) shaped by eight features, with 30 bodies resting on it. The
+// The strokes of a level's set-up through the kit, on a level-sized terrain (ShapedLevel.h: 24 x 28 units, 6
+// deep, voxels of 0.25 in chunks of 16, so 96 x 32 x 112 voxels, shaped by eight features), with 30 bodies
+// resting on it. The
 // set-up awaits one stroke a frame: a Reset sphere of radius 12 over the whole level, a HalfSphere Paint of
 // radius 12 back to the top soil, then the pre-dug trenches as RoundedCube Dig strokes of 1.5. Each stroke's
 // time includes the remesh of the chunks it changed and the collider's refresh.
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "BenchStats.h"
+#include "ShapedLevel.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Storage.h"
@@ -33,33 +35,10 @@ using namespace engine;
 using namespace engine::terrain;
 using Clock = std::chrono::steady_clock;
 
-constexpr float kExtentX = 24, kExtentZ = 28;
-constexpr float kSurface = 4;
-
 double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-TerrainShape Round(TerrainShapeKind kind, glm::vec2 centre, float radius, float height, float edge = 1) {
-    TerrainShape s;
-    s.Kind = kind;
-    s.Center = centre;
-    s.Radius = radius;
-    s.Height = height;
-    s.Edge = edge;
-    return s;
-}
-
-TerrainShape Line(TerrainShapeKind kind, glm::vec2 from, glm::vec2 to, float height, float width = 2) {
-    TerrainShape s;
-    s.Kind = kind;
-    s.From = from;
-    s.To = to;
-    s.Height = height;
-    s.Width = width;
-    return s;
 }
 
 // A level of the game: its field centred on the origin, the surface at y = 0 before the shapes.
@@ -68,7 +47,7 @@ struct LevelScene {
     Scene Level;
     TerrainKitRuntime* Kit = nullptr;
     Terrain* Ground = nullptr;
-    glm::vec3 Origin{-kExtentX / 2, -kSurface, -kExtentZ / 2};
+    glm::vec3 Origin = bench::kLevelOrigin;
 
     LevelScene() {
         static const bool kFolder = [] {
@@ -83,23 +62,8 @@ struct LevelScene {
         SceneObject& object = Level.CreateObject("Ground");
         object.GetTransform().SetPosition(Origin);
         Ground = &object.AddComponent<Terrain>();
-        Ground->ExtentX = kExtentX;
-        Ground->ExtentZ = kExtentZ;
-        Ground->Depth = 6;
-        Ground->VoxelSize = 0.25f;
-        Ground->SurfaceHeight = kSurface;
-        Ground->NoiseAmplitude = 0.3f;
-        Ground->ChunkSize = 16;
+        bench::AuthorShapedLevel(*Ground);
         Ground->Id = "bench_level_setup";
-        using K = TerrainShapeKind;
-        Ground->Shapes = {Round(K::Hill, {6, 20}, 4, 1.5f),
-                          Round(K::Hill, {18, 8}, 3, 1.2f),
-                          Round(K::Hill, {16, 19}, 2.5f, -1.8f),
-                          Line(K::Ridge, {2, 12}, {10, 14}, 0.8f, 2.5f),
-                          Line(K::Ridge, {14, 2}, {22, 14}, -0.9f, 1.6f),
-                          Round(K::Plateau, {6, 6}, 3.5f, 1, 1.5f),
-                          Line(K::Slope, {0, 0}, {0, kExtentZ}, 0.8f),
-                          Line(K::Ramp, {0, 22}, {0, 26}, 0.6f)};
         Kit->SetupTerrain(*Ground);
 
         std::mt19937 rng(5);
@@ -120,8 +84,8 @@ struct LevelScene {
     }
 
     glm::vec3 SurfacePoint(std::mt19937& rng) const {
-        std::uniform_real_distribution<float> x(Origin.x + 1, Origin.x + kExtentX - 1),
-            z(Origin.z + 1, Origin.z + kExtentZ - 1);
+        std::uniform_real_distribution<float> x(Origin.x + 1, Origin.x + bench::kLevelExtentX - 1),
+            z(Origin.z + 1, Origin.z + bench::kLevelExtentZ - 1);
         for (;;) {
             if (auto hit = Ground->Voxels()->Raycast({x(rng), 8.0f, z(rng)}, {0, -1, 0}, 16.0f)) {
                 return hit->Point;

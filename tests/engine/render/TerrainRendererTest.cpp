@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "OffscreenRenderer.h"
@@ -230,6 +231,61 @@ TEST_F(TerrainDrawTest, ALevelsColorsReachThePicture) {
         const glm::vec3 rgb = MeanGroundColor(s);
         EXPECT_TRUE(c.Looks(rgb)) << rgb.x << ", " << rgb.y << ", " << rgb.z;
     }
+}
+
+// The terrain material's Relief shades slopes by how they face the sun: a hill shows a wider spread of shades
+// with it than without, while level ground keeps its colour.
+TEST_F(TerrainDrawTest, ReliefShadesSlopesAndLeavesLevelGroundAlone) {
+    // Luma of 8 x 8 pixel blocks over the middle of the picture.
+    auto blocks = [&](const Image& frame) {
+        std::vector<int> out;
+        for (int by = kHeight / 4; by + 8 <= 3 * kHeight / 4; by += 8) {
+            for (int bx = kWidth / 4; bx + 8 <= 3 * kWidth / 4; bx += 8) {
+                int sum = 0;
+                for (int y = by; y < by + 8; ++y) {
+                    for (int x = bx; x < bx + 8; ++x) {
+                        sum += Luma(Pixel(frame, x, y));
+                    }
+                }
+                out.push_back(sum / 64);
+            }
+        }
+        return out;
+    };
+    auto draw = [&](bool hill, float relief) {
+        TerrainScene s;
+        if (hill) {
+            terrain::TerrainShape shape;
+            shape.Center = {4, 4};
+            shape.Radius = 2.5f;
+            shape.Height = 1.2f;
+            s.ground->Shapes = {shape};
+        }
+        Material material("terrain");
+        material.Cull = CullMode::Off;
+        material.SetFloat("Relief", relief);
+        s.drawer->MaterialAsset = AssetRef<Material>("materials/ground", &material);
+        s.kit->SetupTerrain(*s.ground);
+        s.Frame();
+        SceneObject& cam = s.engine.GetScene().CreateObject("Camera");
+        cam.GetTransform().SetPosition({4.0f, 9.0f, 1.0f});
+        cam.GetTransform().LookAt({4.0f, 2.0f, 4.0f});
+        cam.AddComponent<Camera>().ClearColor = Color::FromHex(0x000000);
+        renderer->Render(s.engine.GetScene());
+        return blocks(renderer->ReadFrame());
+    };
+    auto spread = [](const std::vector<int>& v) {
+        return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+    };
+
+    const std::vector<int> levelWithout = draw(false, 0), levelWith = draw(false, 1);
+    ASSERT_EQ(levelWithout.size(), levelWith.size());
+    for (size_t i = 0; i < levelWith.size(); ++i) {
+        EXPECT_NEAR(levelWith[i], levelWithout[i], 3) << "block " << i;
+    }
+    const int without = spread(draw(true, 0)), with = spread(draw(true, 1));
+    EXPECT_GT(with, without + 15) << "shades over the hill: " << without << " without relief, " << with
+                                  << " with";
 }
 
 TEST_F(TerrainDrawTest, PatchDrawsShadedGroundAndCountsItsChunks) {
