@@ -371,15 +371,29 @@ void VoxelTerrain::Apply(const Modification& mod) {
             }
         }
     }
-    // Heights and meshes follow each changed chunk's own box, so a stroke that changes a few spots of a
-    // large brush remeshes only around those spots.
+    // Meshes and heights follow each changed chunk's own box, so a stroke that changes a few spots of a
+    // large brush remeshes only around those spots. Heights are rescanned once per column of chunks.
+    std::vector<std::pair<glm::ivec3, glm::ivec3>>& columns = _columnBoxesScratch;
+    columns.clear();
     for (const auto& [lo, hi] : box.Changed) {
-        if (mod.Action != ActionType::Paint) {
-            _heights->Update(*_grid, lo, hi);
-            _changedVoxelsLo = glm::min(_changedVoxelsLo, lo);
-            _changedVoxelsHi = glm::max(_changedVoxelsHi, hi);
-        }
         MarkDirty(lo, hi);
+        if (mod.Action == ActionType::Paint) {
+            continue;
+        }
+        _changedVoxelsLo = glm::min(_changedVoxelsLo, lo);
+        _changedVoxelsHi = glm::max(_changedVoxelsHi, hi);
+        auto same = std::find_if(columns.begin(), columns.end(), [&](const auto& c) {
+            return (c.first.x >> shift) == (lo.x >> shift) && (c.first.z >> shift) == (lo.z >> shift);
+        });
+        if (same == columns.end()) {
+            columns.emplace_back(lo, hi);
+        } else {
+            same->first = glm::min(same->first, lo);
+            same->second = glm::max(same->second, hi);
+        }
+    }
+    for (const auto& [lo, hi] : columns) {
+        _heights->Update(*_grid, lo, hi);
     }
 }
 
@@ -465,11 +479,11 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
     int8_t* writeDensity = nullptr;
     uint8_t* writeMaterial = nullptr;
     glm::ivec3 changedLo(INT32_MAX), changedHi(INT32_MIN);
-    auto changedAt = [&](int x, int y, int z) {
+    auto changedAt = [&](int x, int y, int z) __attribute__((always_inline)) {
         changedLo = glm::min(changedLo, glm::ivec3(x, y, z));
         changedHi = glm::max(changedHi, glm::ivec3(x, y, z));
     };
-    auto paint = [&](int i, float coverage, int x, int y, int z) {
+    auto paint = [&](int i, float coverage, int x, int y, int z) __attribute__((always_inline)) {
         if (layer == 0 && material[i] == 0) {
             return;  // nothing painted over the top soil
         }
@@ -482,7 +496,7 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
             changedAt(x, y, z);
         }
     };
-    auto carve = [&](int i, int8_t next, int x, int y, int z) {
+    auto carve = [&](int i, int8_t next, int x, int y, int z) __attribute__((always_inline)) {
         if (next != density[i]) {
             if (writeDensity == nullptr) {
                 density = writeDensity = _grid->WritableDensity(chunk);
@@ -492,7 +506,7 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
         }
     };
     // A voxel at its distance s from the brush (negative inside).
-    auto stroke = [&](int i, float s, int x, int y, int z) {
+    auto stroke = [&](int i, float s, int x, int y, int z) __attribute__((always_inline)) {
         if (s >= kBand) {
             return;
         }

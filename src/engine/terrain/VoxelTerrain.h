@@ -267,6 +267,8 @@ private:
     std::vector<int> _changedList;
     glm::ivec3 _changedVoxelsLo{INT32_MAX}, _changedVoxelsHi{INT32_MIN};  // since TakeChangedBounds
     std::vector<AuthoredColumn> _authoredScratch;                         // the Reset brush's columns
+    std::vector<std::pair<glm::ivec3, glm::ivec3>>
+        _columnBoxesScratch;  // a stroke's changes per chunk column
 
     std::deque<Pending> _queue;
     uint64_t _nextTicket = 1;
