@@ -549,30 +549,32 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
                     f1 = x1;
                 }
             }
-            for (int x = x0; x < f0; ++x) {
-                stroke(row + x, brush.Distance(glm::vec3(x, y, z)), x, y, z);
-            }
-            if (action == ActionType::Paint) {
-                for (int x = f0; x <= f1; ++x) {
-                    paint(row + x, 1.0f, x, y, z);
+            // One pass along the row, the full run taken whole where it starts.
+            for (int x = x0; x <= x1; ++x) {
+                if (x != f0) {
+                    stroke(row + x, brush.Distance(glm::vec3(x, y, z)), x, y, z);
+                    continue;
                 }
-            } else if (f0 <= f1) {
-                // The authored row first; most rows of a Reset over untouched ground already hold it.
-                const int count = f1 - f0 + 1;
-                const AuthoredColumn* columns = &authoredAt(f0, z);
-                for (int k = 0; k < count; ++k) {
-                    targets[k] = AuthoredGround::Density(columns[k], y);
-                }
-                if (std::memcmp(targets, density + row + f0, static_cast<size_t>(count)) != 0) {
+                if (action == ActionType::Paint) {
+                    for (int k = f0; k <= f1; ++k) {
+                        paint(row + k, 1.0f, k, y, z);
+                    }
+                } else {
+                    // The authored row first; most rows of a Reset over untouched ground already hold it.
+                    const int count = f1 - f0 + 1;
+                    const AuthoredColumn* columns = &authoredAt(f0, z);
                     for (int k = 0; k < count; ++k) {
-                        const int i = row + f0 + k;
-                        carve(i, StrokeDensity(action, density[i], -1.0f, mod.Opacity, targets[k]), f0 + k, y,
-                              z);
+                        targets[k] = AuthoredGround::Density(columns[k], y);
+                    }
+                    if (std::memcmp(targets, density + row + f0, static_cast<size_t>(count)) != 0) {
+                        for (int k = 0; k < count; ++k) {
+                            const int i = row + f0 + k;
+                            carve(i, StrokeDensity(action, density[i], -1.0f, mod.Opacity, targets[k]),
+                                  f0 + k, y, z);
+                        }
                     }
                 }
-            }
-            for (int x = f1 + 1; x <= x1; ++x) {
-                stroke(row + x, brush.Distance(glm::vec3(x, y, z)), x, y, z);
+                x = f1;
             }
         }
     }
