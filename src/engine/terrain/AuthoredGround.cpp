@@ -65,7 +65,7 @@ NoiseSample GradientNoise(float x, float z, uint32_t seed) {
 AuthoredGround::AuthoredGround(const TerrainDesc& desc, int voxelsY) : _desc(desc) {
     const float vs = desc.VoxelSize;
     _minHeight = vs;
-    _maxHeight = std::max(_minHeight, std::min(desc.Depth, (voxelsY - 2) * vs));
+    _maxHeight = std::max(_minHeight, (voxelsY - 2) * vs);
     constexpr float kUnbounded = 1e30f;
     for (const TerrainShape& shape : desc.Shapes) {
         Feature f{};

@@ -24,7 +24,8 @@ struct AuthoredColumn {
 /// root; shapes whose footprint misses the column are skipped on a box test.
 class AuthoredGround {
 public:
-    /// `voxelsY` is the field's height in voxels (Depth rounded up to whole chunks).
+    /// `voxelsY` is the field's height in voxels (Depth rounded up to whole chunks); the surface is held a
+    /// voxel inside it.
     AuthoredGround(const TerrainDesc& desc, int voxelsY);
 
     AuthoredColumn At(int x, int z) const;

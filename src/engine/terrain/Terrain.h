@@ -73,8 +73,8 @@ public:
     float NoiseFrequency = 0.15f;
     uint32_t NoiseSeed = 1;
     /// Hills, ridges, plateaus, slopes and ramps added to SurfaceHeight and the noise (see TerrainShape; x/z
-    /// from the object's position). The sum stays inside the field: at least one voxel above the floor, at
-    /// most Depth.
+    /// from the object's position). The sum stays inside the field: at least one voxel above its floor and
+    /// one under its top (the field is Depth rounded up to whole chunks).
     std::vector<TerrainShape> Shapes;
     /// Up to 8 layers; an empty list gives the voxels 4 unnamed layers.
     std::vector<TerrainTextureLayer> TextureLayers;

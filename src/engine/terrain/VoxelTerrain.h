@@ -79,8 +79,9 @@ struct TerrainDesc {
     float NoiseAmplitude = 0;      // authored height noise in world units, deterministic from NoiseSeed
     float NoiseFrequency = 0.15f;  // per world unit
     uint32_t NoiseSeed = 1;
-    /// Shape features added to SurfaceHeight and the noise. The sum is kept one voxel above the field's floor
-    /// and at most at Depth (and one voxel under the field's top), so the surface never leaves the field.
+    /// Shape features added to SurfaceHeight and the noise. The sum is kept at least one voxel above the
+    /// field's floor and one voxel under its top (Depth rounded up to whole chunks), so the surface never
+    /// leaves the field.
     std::vector<TerrainShape> Shapes;
     int TextureLayers = 4;  // 1..8; layer 0 is the authored base
     int ChunkSize = 16;     // voxels per chunk edge: 8, 16 or 32 (16 balances stroke cost and chunk count)

@@ -130,22 +130,27 @@ TEST(AuthoredShapes, ShapesAddUp) {
     }
 }
 
-// The surface stays a voxel above the floor and at most at Depth, or a voxel under the field's top where
-// Depth reaches it (6 units fill 24 voxels exactly; 5 units are rounded up to 24).
+// The surface stays a voxel above the floor and a voxel under the field's top, which is Depth rounded up to
+// whole chunks: 6 units fill 24 voxels (3 chunks of 8, 5.75 units from floor to top), 5 are rounded up to
+// the same, and with chunks of 16 both make 32 voxels.
 TEST(AuthoredShapes, SurfaceStaysInsideTheField) {
     struct Case {
         const char* Name;
-        float Depth, Height, Expected;
+        float Depth;
+        int ChunkSize;
+        float Height, Expected;
     };
     const Case cases[] = {
-        {"MoundHeldAtDepth", 5, 10, 5},
-        {"MoundHeldUnderTheFieldsTop", 6, 10, 5.5f},
-        {"PitHeldOverTheFloor", 6, -10, 0.25f},
+        {"MoundHeldUnderTheFieldsTop", 6, 8, 10, 5.5f},
+        {"MoundOfARoundedUpField", 5, 8, 10, 5.5f},
+        {"MoundOfAFieldOfLargeChunks", 6, 16, 10, 7.5f},
+        {"PitHeldOverTheFloor", 6, 8, -10, 0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TerrainDesc desc = ShapedDesc({Round(TerrainShapeKind::Hill, {6, 6}, 4, c.Height)});
         desc.Depth = c.Depth;
+        desc.ChunkSize = c.ChunkSize;
         VoxelTerrain terrain(desc);
         terrain.Setup();
         EXPECT_NEAR(SurfaceAt(terrain, 6, 6), c.Expected, 0.02f);
