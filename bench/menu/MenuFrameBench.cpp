@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -46,7 +47,10 @@ void BM_MenuFrame(benchmark::State& state) {
         engine.Frame(1.0 / 60.0);
     }
     glFinish();
+    uint64_t walks = engine.GetScene().ComponentWalks();
     bench::TimeFinishedFrames(state, session->GetRenderer().Stats(), [&engine] { engine.Frame(1.0 / 60.0); });
+    state.counters["walks_per_frame"] = static_cast<double>(engine.GetScene().ComponentWalks() - walks) /
+                                        static_cast<double>(state.iterations());
     if (!g_screenshot.empty()) {
         session->GetRenderer().SaveScreenshot(g_screenshot);
     }

@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
+#include "game/flow/LevelQuery.h"
 #include "game/services/CameraService.h"
 #include "game/services/analytics/AnalyticsInitializer.h"
 #include "game/services/analytics/AnalyticsQuery.h"
@@ -94,6 +95,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterCameraQuery(engine);
     RegisterScreensQuery(engine);
     RegisterAnalyticsQuery(engine);
+    RegisterLevelQueries(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the

@@ -51,6 +51,9 @@ void RegisterBoosterButtonTypes();
 void RegisterOneStickControlScreenTypes();
 void RegisterPauseScreenTypes();
 void RegisterSettingScreenTypes();
+void RegisterBoosterRewardPanelTypes();
+void RegisterLevelCompleteScreenTypes();
+void RegisterLevelFailedScreenTypes();
 void RegisterAppModeTypes();
 void RegisterAppModeControllerTypes();
 void RegisterDebugScreenTypes();
@@ -110,6 +113,9 @@ void RegisterGameTypes() {
         RegisterOneStickControlScreenTypes();
         RegisterPauseScreenTypes();
         RegisterSettingScreenTypes();
+        RegisterBoosterRewardPanelTypes();
+        RegisterLevelCompleteScreenTypes();
+        RegisterLevelFailedScreenTypes();
         // Debug tools
         RegisterAppModeTypes();
         RegisterAppModeControllerTypes();

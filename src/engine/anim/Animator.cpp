@@ -896,13 +896,10 @@ void Animator::OnEnable() {
 }
 
 void AdvanceAnimators(Scene& scene, float scaledDelta, float unscaledDelta) {
-    std::vector<Ref<Animator>> animators;
-    for (Animator* a : scene.FindObjectsOfType<Animator>(false)) {
-        animators.emplace_back(a);
-    }
-    for (const auto& ref : animators) {
-        Animator* a = ref.Get();
-        if (!a || !a->IsActiveAndEnabled() || a->GetObject().IsDestroyPending()) {
+    // Events fired by one animator may stop, start or destroy others: the loop skips those that stopped and
+    // leaves those that started to the next frame.
+    for (Animator* a : scene.Each<Animator>()) {
+        if (a->GetObject().IsDestroyPending()) {
             continue;
         }
         a->Update(a->UpdateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDelta : scaledDelta);

@@ -79,15 +79,11 @@ CameraRegistry* CameraBrain::Registry() {
     _ownedRegistry = std::make_unique<CameraRegistry>();
     scene->SetService<CameraRegistry>(_ownedRegistry.get());
     // Cameras that went live before there was a registry count as activated in hierarchy order.
-    for (VirtualCamera* camera : scene->FindObjectsOfType<VirtualCamera>(false)) {
-        if (camera->IsLive()) {
-            _ownedRegistry->Activated(*camera);
-        }
+    for (VirtualCamera* camera : scene->Each<VirtualCamera>()) {
+        _ownedRegistry->Activated(*camera);
     }
-    for (CameraBrain* brain : scene->FindObjectsOfType<CameraBrain>(false)) {
-        if (brain->IsActiveAndEnabled()) {
-            _ownedRegistry->AddBrain(*brain);
-        }
+    for (CameraBrain* brain : scene->Each<CameraBrain>()) {
+        _ownedRegistry->AddBrain(*brain);
     }
     return _ownedRegistry.get();
 }

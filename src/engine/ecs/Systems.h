@@ -71,6 +71,10 @@ public:
 
     /// Every member in run order: this group first at depth 0, its members at depth 1, their members at 2...
     std::vector<Entry> Describe() const;
+    /// The first system that is a T, nested groups included, in run order; null when there is none. For tools
+    /// and tests that look at a system's state.
+    template <class T>
+    T* Find() const;
 
 private:
     struct Member {
@@ -137,6 +141,20 @@ Systems& Systems::Inject(T& object) {
     using Object = std::remove_cv_t<T>;
     _injected.push_back({const_cast<Object*>(&object), &detail::ThrowTypedPointer<T>});
     return *this;
+}
+
+template <class T>
+T* Systems::Find() const {
+    for (const Member& m : _members) {
+        if (m.Group) {
+            if (T* found = m.Group->template Find<T>()) {
+                return found;
+            }
+        } else if (auto* system = dynamic_cast<T*>(m.System.get())) {
+            return system;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace engine::ecs

@@ -234,10 +234,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void AdvanceParticleSystems(Scene& scene, float scaledDelta) {
-    for (ParticleSystem* p : scene.FindObjectsOfType<ParticleSystem>(false)) {
-        if (p->IsActiveAndEnabled()) {
-            p->Simulate(scaledDelta);
-        }
+    for (ParticleSystem* p : scene.Each<ParticleSystem>()) {
+        p->Simulate(scaledDelta);
     }
 }
 

@@ -287,6 +287,9 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+// One frame: the scene from its camera into the scene target (opaque ground first, blob shadows, casters,
+// see-through items, outlines, the world passes), then the image effects, the screen overlays on top, and the
+// final picture presented.
 void Renderer::Render(Scene& scene) {
     double started = Seconds();
     ++_frame;
@@ -297,14 +300,32 @@ void Renderer::Render(Scene& scene) {
     _boundMaterial = nullptr;
     EnsureTargets();
 
-    // The camera of the highest depth among the enabled ones.
+    Camera* camera = PickCamera(scene);
+    ClearSceneTarget(camera);
+    const RenderTexture* final = &_scene;
+    if (camera) {
+        SetFrameFromCamera(scene, *camera);
+        GatherDrawItems(scene);
+        DrawScene(scene, *camera);
+        final = RunImageEffects(*camera);
+    }
+    DrawOverlays(*final);
+    Present(*final);
+    _stats.CpuMilliseconds = (Seconds() - started) * 1000.0;
+}
+
+// The camera of the highest depth among the enabled ones.
+Camera* Renderer::PickCamera(Scene& scene) {
     Camera* camera = nullptr;
-    for (Camera* c : scene.FindObjectsOfType<Camera>(false)) {
-        if (c->IsActiveAndEnabled() && (!camera || c->Depth > camera->Depth)) {
+    for (Camera* c : scene.Each<Camera>()) {
+        if (!camera || c->Depth > camera->Depth) {
             camera = c;
         }
     }
+    return camera;
+}
 
+void Renderer::ClearSceneTarget(const Camera* camera) {
     _scene.Bind();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -314,175 +335,180 @@ void Renderer::Render(Scene& scene) {
     glClearDepthf(1.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
 
+// The frame's uniforms: the camera's matrices and clips, the sun (the first enabled Light, else the
+// settings), the ambient light, the fog and the toon bands.
+void Renderer::SetFrameFromCamera(Scene& scene, const Camera& camera) {
+    _stats.Camera = camera.GetObject().Path();
+    float aspect = static_cast<float>(_drawable.x) / static_cast<float>(_drawable.y);
+    _f.View = camera.WorldToCameraMatrix();
+    _f.Projection = camera.ProjectionMatrix(aspect);
+    _f.ViewProjection = _f.Projection * _f.View;
+    _f.CameraPosition = camera.GetTransform().Position();
+    _f.NearClip = camera.NearClip;
+    _f.FarClip = camera.FarClip;
+    _f.Time = static_cast<float>(Seconds() - _startTime);
+
+    Light* light = scene.Each<Light>().First();
+    glm::vec3 travel = light ? light->GetTransform().Forward() : _settings.LightDirection;
+    float travelLength = glm::length(travel);
+    _f.LightDirection = travelLength > 1e-6f ? -travel / travelLength : glm::vec3(0, 1, 0);
+    _f.LightColor = light ? ToLinear(light->LightColor) * light->Intensity
+                          : ToLinear(_settings.LightColor) * _settings.LightIntensity;
+    _f.AmbientSky = ToLinear(_settings.AmbientSky) * _settings.AmbientIntensity;
+    _f.AmbientGround = ToLinear(_settings.AmbientGround) * _settings.AmbientIntensity;
+    _f.FogColor = ToLinear(_settings.FogColor);
+    _f.Fog = {_settings.FogStart, _settings.FogEnd};
+    _f.Toon = {static_cast<float>(std::clamp(_settings.ToonBands, 2, 3)), _settings.ToonSoftness,
+               std::clamp(_settings.ShadowFloor, 0.0f, 1.0f), 0.0f};
+}
+
+// What to draw: every visible mesh renderer and the ground's chunks (already in world space). An item blends
+// when its material does or when its tint (an animated fade) or the material's colour makes it see-through,
+// object and terrain chunk alike.
+void Renderer::GatherDrawItems(Scene& scene) {
+    Frustum frustum(_f.ViewProjection);
+    std::vector<DrawItem>& items = _drawItems;
+    items.clear();
+    auto add = [&](const MeshRenderer* owner, const Mesh& mesh, const Material& material,
+                   ShaderProgram& program, const glm::mat4& model, const Color& tint) -> DrawItem& {
+        DrawItem& item = items.emplace_back();
+        item.Renderer = owner;
+        item.TheMesh = &mesh;
+        item.TheMaterial = &material;
+        item.Program = &program;
+        item.Model = model;
+        item.WorldBounds = mesh.GetBounds().Transformed(model);
+        glm::vec3 centre = item.WorldBounds.Center();
+        item.InView = frustum.SphereVisible(centre, glm::length(item.WorldBounds.Extents()));
+        item.Distance = glm::length(centre - _f.CameraPosition);
+        item.Tint = tint.ToVec4();
+        float alpha = item.Tint.w * (material.HasParam("Color") ? material.GetColor("Color").a : 1.0f);
+        item.Transparent = material.Blend != BlendMode::Opaque || alpha < 0.999f;
+        if (!item.InView) {
+            ++(owner ? _stats.Culled : _stats.TerrainCulled);
+        }
+        return item;
+    };
+    for (MeshRenderer* r : scene.Each<MeshRenderer>()) {
+        if (!r->Visible) {
+            continue;
+        }
+        Mesh* mesh = r->GetMesh();
+        if (!mesh || mesh->TriangleCount() == 0 || !mesh->GetBounds().Valid) {
+            continue;
+        }
+        const Material& material = r->GetMaterial() ? *r->GetMaterial() : _defaultMaterial;
+        ShaderProgram* program = Program(material.Shader());
+        if (!program) {
+            continue;
+        }
+        DrawItem& item = add(r, *mesh, material, *program, r->GetTransform().LocalToWorldMatrix(), r->Tint);
+        if (const Outline* o = r->GetObject().GetComponent<Outline>(); o && o->IsActiveAndEnabled()) {
+            item.TheOutline = o;
+        }
+    }
+    for (TerrainRenderer* t : scene.Each<TerrainRenderer>()) {
+        if (!t->Visible) {
+            continue;
+        }
+        const Material& material = t->GetMaterial() ? *t->GetMaterial() : _terrainMaterial;
+        ShaderProgram* program = Program(material.Shader());
+        if (!program) {
+            continue;
+        }
+        for (int i = 0; i < t->ChunkCount(); ++i) {
+            const Mesh& mesh = *t->ChunkMesh(i);
+            if (mesh.TriangleCount() != 0 && mesh.GetBounds().Valid) {
+                add(nullptr, mesh, material, *program, glm::mat4(1.0f), t->Tint);
+            }
+        }
+    }
+}
+
+// The ground (and whatever casts no blob) first, so the shadows find it in the depth; the casters then cover
+// their own shadows; then what is see-through, the outlines and the world passes.
+void Renderer::DrawScene(Scene& scene, const Camera& camera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    DrawItems(_drawItems, false, false);
+    DrawBlobShadows(_drawItems);
+    DrawItems(_drawItems, false, true);
+    DrawItems(_drawItems, true, false);
+    DrawOutlines(_drawItems);
+    DrawWorldPasses(scene, camera);
+}
+
+// The camera's image effects, each reading the last picture and writing the next; returns the final picture.
+const RenderTexture* Renderer::RunImageEffects(const Camera& camera) {
     const RenderTexture* final = &_scene;
-    if (camera) {
-        _stats.Camera = camera->GetObject().Path();
-        float aspect = static_cast<float>(_drawable.x) / static_cast<float>(_drawable.y);
-        _f.View = camera->WorldToCameraMatrix();
-        _f.Projection = camera->ProjectionMatrix(aspect);
-        _f.ViewProjection = _f.Projection * _f.View;
-        _f.CameraPosition = camera->GetTransform().Position();
-        _f.NearClip = camera->NearClip;
-        _f.FarClip = camera->FarClip;
-        _f.Time = static_cast<float>(Seconds() - _startTime);
-
-        // The sun: the first enabled Light, else the settings.
-        Light* light = nullptr;
-        for (Light* l : scene.FindObjectsOfType<Light>(false)) {
-            if (l->IsActiveAndEnabled()) {
-                light = l;
-                break;
-            }
+    ImageEffectContext ctx;
+    ctx.Render = this;
+    ctx.DepthTexture = _scene.DepthTexture();
+    ctx.ViewProjection = _f.ViewProjection;
+    ctx.InverseViewProjection = glm::inverse(_f.ViewProjection);
+    ctx.CameraPosition = _f.CameraPosition;
+    ctx.NearClip = _f.NearClip;
+    ctx.FarClip = _f.FarClip;
+    ctx.Time = _f.Time;
+    int next = 0;
+    for (const auto& effect : camera.Effects()) {
+        if (!effect || !effect->Enabled) {
+            continue;
         }
-        glm::vec3 travel = light ? light->GetTransform().Forward() : _settings.LightDirection;
-        float travelLength = glm::length(travel);
-        _f.LightDirection = travelLength > 1e-6f ? -travel / travelLength : glm::vec3(0, 1, 0);
-        _f.LightColor = light ? ToLinear(light->LightColor) * light->Intensity
-                              : ToLinear(_settings.LightColor) * _settings.LightIntensity;
-        _f.AmbientSky = ToLinear(_settings.AmbientSky) * _settings.AmbientIntensity;
-        _f.AmbientGround = ToLinear(_settings.AmbientGround) * _settings.AmbientIntensity;
-        _f.FogColor = ToLinear(_settings.FogColor);
-        _f.Fog = {_settings.FogStart, _settings.FogEnd};
-        _f.Toon = {static_cast<float>(std::clamp(_settings.ToonBands, 2, 3)), _settings.ToonSoftness,
-                   std::clamp(_settings.ShadowFloor, 0.0f, 1.0f), 0.0f};
-
-        // Gather what to draw. An item blends when its material does or when its tint (an animated fade)
-        // or the material's colour makes it see-through, object and terrain chunk alike.
-        Frustum frustum(_f.ViewProjection);
-        std::vector<DrawItem> items;
-        auto add = [&](const MeshRenderer* owner, const Mesh& mesh, const Material& material,
-                       ShaderProgram& program, const glm::mat4& model, const Color& tint) -> DrawItem& {
-            DrawItem& item = items.emplace_back();
-            item.Renderer = owner;
-            item.TheMesh = &mesh;
-            item.TheMaterial = &material;
-            item.Program = &program;
-            item.Model = model;
-            item.WorldBounds = mesh.GetBounds().Transformed(model);
-            glm::vec3 centre = item.WorldBounds.Center();
-            item.InView = frustum.SphereVisible(centre, glm::length(item.WorldBounds.Extents()));
-            item.Distance = glm::length(centre - _f.CameraPosition);
-            item.Tint = tint.ToVec4();
-            float alpha = item.Tint.w * (material.HasParam("Color") ? material.GetColor("Color").a : 1.0f);
-            item.Transparent = material.Blend != BlendMode::Opaque || alpha < 0.999f;
-            if (!item.InView) {
-                ++(owner ? _stats.Culled : _stats.TerrainCulled);
-            }
-            return item;
-        };
-        for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>(false)) {
-            if (!r->IsActiveAndEnabled() || !r->Visible) {
-                continue;
-            }
-            Mesh* mesh = r->GetMesh();
-            if (!mesh || mesh->TriangleCount() == 0 || !mesh->GetBounds().Valid) {
-                continue;
-            }
-            const Material& material = r->GetMaterial() ? *r->GetMaterial() : _defaultMaterial;
-            ShaderProgram* program = Program(material.Shader());
-            if (!program) {
-                continue;
-            }
-            DrawItem& item =
-                add(r, *mesh, material, *program, r->GetTransform().LocalToWorldMatrix(), r->Tint);
-            if (const Outline* o = r->GetObject().GetComponent<Outline>(); o && o->IsActiveAndEnabled()) {
-                item.TheOutline = o;
-            }
+        RenderTexture& destination = _effects[next];
+        if (destination.Size() != _drawable || destination.Framebuffer() == 0) {
+            destination.Create(_drawable, false);
         }
-        // The ground's chunks, already in world space.
-        for (TerrainRenderer* t : scene.FindObjectsOfType<TerrainRenderer>(false)) {
-            if (!t->IsActiveAndEnabled() || !t->Visible) {
-                continue;
-            }
-            const Material& material = t->GetMaterial() ? *t->GetMaterial() : _terrainMaterial;
-            ShaderProgram* program = Program(material.Shader());
-            if (!program) {
-                continue;
-            }
-            for (int i = 0; i < t->ChunkCount(); ++i) {
-                const Mesh& mesh = *t->ChunkMesh(i);
-                if (mesh.TriangleCount() != 0 && mesh.GetBounds().Valid) {
-                    add(nullptr, mesh, material, *program, glm::mat4(1.0f), t->Tint);
-                }
-            }
-        }
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glFrontFace(GL_CW);
-        glDisable(GL_BLEND);
-        // The ground (and whatever casts no blob) first, so the shadows find it in the depth; the casters
-        // then cover their own shadows.
-        DrawItems(items, false, false);
-        DrawBlobShadows(items);
-        DrawItems(items, false, true);
-        DrawItems(items, true, false);
-        DrawOutlines(items);
-        DrawWorldPasses(scene, *camera);
-
-        // Image effects, each reading the last picture and writing the next.
-        ImageEffectContext ctx;
-        ctx.Render = this;
-        ctx.DepthTexture = _scene.DepthTexture();
-        ctx.ViewProjection = _f.ViewProjection;
-        ctx.InverseViewProjection = glm::inverse(_f.ViewProjection);
-        ctx.CameraPosition = _f.CameraPosition;
-        ctx.NearClip = _f.NearClip;
-        ctx.FarClip = _f.FarClip;
-        ctx.Time = _f.Time;
-        int next = 0;
-        for (const auto& effect : camera->Effects()) {
-            if (!effect || !effect->Enabled) {
-                continue;
-            }
-            RenderTexture& destination = _effects[next];
-            if (destination.Size() != _drawable || destination.Framebuffer() == 0) {
-                destination.Create(_drawable, false);
-            }
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_SCISSOR_TEST);
-            destination.Bind();
-            try {
-                effect->Render(*final, destination, ctx);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("image effect failed: ") + e.what());
-                continue;
-            }
-            ++_stats.ImageEffects;
-            final = &destination;
-            next = 1 - next;
-        }
-    }
-
-    // Screen overlays (UI) on top of the final picture.
-    if (!_overlays.Empty()) {
-        final->Bind();
         glDisable(GL_DEPTH_TEST);
-        _batch.BeginScreen(_window, _drawable);
-        OverlayContext overlay{*this,
-                               _batch,
-                               _window,
-                               _drawable,
-                               static_cast<float>(_drawable.y) / _window.y,
-                               Seconds() - _startTime};
-        // Each overlay starts from a plain batch, whatever texture, clip or blending the one before left set.
-        _overlays.Run(
-            overlay, "overlay", [this] { _batch.ResetState(); }, [] {});
-        _stats.DrawCalls += _batch.End();
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        destination.Bind();
+        try {
+            effect->Render(*final, destination, ctx);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("image effect failed: ") + e.what());
+            continue;
+        }
+        ++_stats.ImageEffects;
+        final = &destination;
+        next = 1 - next;
     }
+    return final;
+}
 
-    // Present.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final->Framebuffer());
+// The screen overlays (UI, console) on top of the final picture; each starts from a plain batch, whatever
+// texture, clip or blending the one before left set.
+void Renderer::DrawOverlays(const RenderTexture& final) {
+    if (_overlays.Empty()) {
+        return;
+    }
+    final.Bind();
+    glDisable(GL_DEPTH_TEST);
+    _batch.BeginScreen(_window, _drawable);
+    OverlayContext overlay{*this,
+                           _batch,
+                           _window,
+                           _drawable,
+                           static_cast<float>(_drawable.y) / _window.y,
+                           Seconds() - _startTime};
+    _overlays.Run(
+        overlay, "overlay", [this] { _batch.ResetState(); }, [] {});
+    _stats.DrawCalls += _batch.End();
+}
+
+void Renderer::Present(const RenderTexture& final) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final.Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, _drawable.x, _drawable.y, 0, 0, _drawable.x, _drawable.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    _lastFrame = final;
+    _lastFrame = &final;
     gl::CheckErrors("render");
-    _stats.CpuMilliseconds = (Seconds() - started) * 1000.0;
 }
 
 void Renderer::DrawItems(std::vector<DrawItem>& all, bool transparent, bool casters) {

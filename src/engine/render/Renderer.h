@@ -140,6 +140,14 @@ private:
     void EnsureTargets();
     void SetFrameUniforms(ShaderProgram& p);
     void ApplyMaterial(ShaderProgram& p, const Material& m);
+    Camera* PickCamera(Scene& scene);
+    void ClearSceneTarget(const Camera* camera);
+    void SetFrameFromCamera(Scene& scene, const Camera& camera);
+    void GatherDrawItems(Scene& scene);
+    void DrawScene(Scene& scene, const Camera& camera);
+    const RenderTexture* RunImageEffects(const Camera& camera);
+    void DrawOverlays(const RenderTexture& final);
+    void Present(const RenderTexture& final);
     void DrawItems(std::vector<DrawItem>& items, bool transparent, bool casters);
     void DrawBlobShadows(const std::vector<DrawItem>& items);
     void DrawOutlines(const std::vector<DrawItem>& items);
@@ -157,6 +165,7 @@ private:
     RenderTexture _effects[2];
     const RenderTexture* _lastFrame = nullptr;
     unsigned _emptyVao = 0;
+    std::vector<DrawItem> _drawItems;  // this frame's, kept so a frame allocates none
 
     std::unordered_map<const ShaderSource*, std::unique_ptr<ShaderProgram>> _programs;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> _builtinTextures;

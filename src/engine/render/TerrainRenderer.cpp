@@ -127,10 +127,8 @@ void TerrainRenderer::OnDestroy() {
 }
 
 void SyncTerrainRenderers(Scene& scene) {
-    for (TerrainRenderer* r : scene.FindObjectsOfType<TerrainRenderer>(false)) {
-        if (r->IsActiveAndEnabled()) {
-            r->Sync();
-        }
+    for (TerrainRenderer* r : scene.Each<TerrainRenderer>()) {
+        r->Sync();
     }
 }
 

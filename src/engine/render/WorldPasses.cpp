@@ -142,8 +142,8 @@ const Texture& WorldPasses::SpriteTexture(ParticleSprite sprite) const {
 
 void WorldPasses::DrawParticles(WorldPassContext& ctx) {
     std::vector<ParticleSystem*> systems;
-    for (ParticleSystem* p : ctx.TheScene.FindObjectsOfType<ParticleSystem>(false)) {
-        if (p->IsActiveAndEnabled() && p->ParticleCount() > 0) {
+    for (ParticleSystem* p : ctx.TheScene.Each<ParticleSystem>()) {
+        if (p->ParticleCount() > 0) {
             systems.push_back(p);
         }
     }
@@ -200,10 +200,8 @@ void WorldPasses::DrawParticles(WorldPassContext& ctx) {
 
 void WorldPasses::DrawImages(WorldPassContext& ctx) {
     std::vector<WorldImage*> images;
-    for (WorldImage* image : ctx.TheScene.FindObjectsOfType<WorldImage>(false)) {
-        if (image->IsActiveAndEnabled()) {
-            images.push_back(image);
-        }
+    for (WorldImage* image : ctx.TheScene.Each<WorldImage>()) {
+        images.push_back(image);
     }
     for (const auto& [distance, image] : FarToNear(images, ctx.CameraPosition)) {
         SpriteFrame frame;
@@ -228,8 +226,8 @@ void WorldPasses::DrawImages(WorldPassContext& ctx) {
 
 void WorldPasses::DrawLabels(WorldPassContext& ctx) {
     std::vector<WorldLabel*> labels;
-    for (WorldLabel* label : ctx.TheScene.FindObjectsOfType<WorldLabel>(false)) {
-        if (label->IsActiveAndEnabled() && !label->Text.empty() && label->TextColor.a > 0.0f) {
+    for (WorldLabel* label : ctx.TheScene.Each<WorldLabel>()) {
+        if (!label->Text.empty() && label->TextColor.a > 0.0f) {
             labels.push_back(label);
         }
     }

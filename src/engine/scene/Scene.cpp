@@ -120,6 +120,7 @@ void Scene::Destroy(SceneComponent& component) {
         return;
     }
     component._destroyPending = true;
+    UpdateListing(component);
     _pendingDestroyComponents.emplace_back(&component);
 }
 
@@ -183,6 +184,7 @@ void Scene::FlushDestroyed() {
                 Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
             if (SceneComponent* still = ref.Get()) {
+                Unlist(*still);
                 auto& list = still->_object->_components;
                 std::erase_if(list, [still](const auto& p) { return p.get() == still; });
                 _orderDirty = true;
@@ -245,17 +247,80 @@ const std::vector<SceneComponent*>& Scene::Order() {
         return _order;
     }
     _order.clear();
-    std::vector<SceneObject*> all;
+    _orderObjects.clear();
     for (SceneObject* root : _roots) {
-        CollectSubtree(*root, all);
+        CollectSubtree(*root, _orderObjects);
     }
-    for (SceneObject* o : all) {
+    for (SceneObject* o : _orderObjects) {
         for (const auto& c : o->_components) {
+            c->_orderIndex = static_cast<uint32_t>(_order.size());
             _order.push_back(c.get());
         }
     }
+    ++_orderVersion;
     _orderDirty = false;
     return _order;
+}
+
+ComponentList& Scene::PreparedList(const std::type_info& type, ComponentList::Matcher matcher) {
+    const std::vector<SceneComponent*>& order = Order();
+    std::unique_ptr<ComponentList>& list = _lists[&type];
+    if (!list) {
+        list = std::make_unique<ComponentList>(matcher);
+        _listsOfType.clear();
+        if (!order.empty()) {
+            ++_componentWalks;
+        }
+        for (SceneComponent* c : order) {
+            if (void* typed = c->_listed ? matcher(*c) : nullptr) {
+                list->Join(*c, typed);
+            }
+        }
+    }
+    list->Arrange(_orderVersion);
+    return *list;
+}
+
+const std::vector<ComponentList*>& Scene::ListsOf(SceneComponent& c) {
+    auto [it, added] = _listsOfType.try_emplace(&typeid(c));
+    if (added) {
+        for (const auto& [type, list] : _lists) {
+            if (list->Match(c)) {
+                it->second.push_back(list.get());
+            }
+        }
+    }
+    return it->second;
+}
+
+void Scene::UpdateListing(SceneComponent& c) {
+    bool running = c.IsActiveAndEnabled();
+    if (running == c._listed) {
+        return;
+    }
+    c._listed = running;
+    if (_lists.empty()) {
+        return;
+    }
+    for (ComponentList* list : ListsOf(c)) {
+        if (running) {
+            list->Join(c, list->Match(c));
+        } else {
+            list->Leave(c);
+        }
+    }
+}
+
+void Scene::Unlist(SceneComponent& c) {
+    if (!c._listed) {
+        return;
+    }
+    c._listed = false;
+    if (!_lists.empty()) {
+        for (ComponentList* list : ListsOf(c)) {
+            list->Leave(c);
+        }
+    }
 }
 
 void Scene::DetachRoot(SceneObject& object) {

@@ -2,19 +2,27 @@
 // The scene: every live scene object, the root order, the per-frame hooks in hierarchy order and the deferred
 // destruction at the end of the frame.
 //
-// Hierarchy order (used for hook calls and for every Find*): roots in their order, each object before its
-// children (depth first, children in order), an object's components in their order. Inactive objects are
-// included in finds. The order is cached and rebuilt only after the hierarchy changed.
+// Hierarchy order (used for hook calls, for every Find* and for Each): roots in their order, each object
+// before its children (depth first, children in order), an object's components in their order. Inactive
+// objects are included in finds. The order is cached and rebuilt only after the hierarchy changed.
+//
+// Per-frame work walks the running components of a type with Each<T>(), from a list kept up to date as
+// components start and stop running (engine/scene/ComponentList.h); the Find* walks go over every component
+// and are for start-up, tools and tests.
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/SceneObject.h"
 
@@ -74,8 +82,10 @@ public:
     size_t ObjectCount() const { return _owned.size(); }
 
     /// Every component that is a T, in hierarchy order (inactive objects included unless asked otherwise).
+    /// A walk over every component of the scene: for start-up and tools, not for per-frame work.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = true) {
+        ++_componentWalks;
         std::vector<T*> out;
         for (SceneComponent* c : Order()) {
             if (c->_destroyPending || (!includeInactive && !c->GetObject().ActiveInHierarchy())) {
@@ -89,6 +99,7 @@ public:
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = true) {
+        ++_componentWalks;
         for (SceneComponent* c : Order()) {
             if (c->_destroyPending || (!includeInactive && !c->GetObject().ActiveInHierarchy())) {
                 continue;
@@ -99,6 +110,18 @@ public:
         }
         return nullptr;
     }
+    /// Loops over the running (active and enabled) components that are a T, in hierarchy order, without
+    /// walking the scene: `for (Light* light : scene.Each<Light>())`. Safe against any change made inside the
+    /// loop (see ComponentList.h). The first Each of a type fills its list from the scene once.
+    template <class T>
+    ComponentRange<T> Each() {
+        static_assert(std::is_class_v<T> && !std::is_const_v<T>, "Each<T> takes a component class");
+        return ComponentRange<T>(PreparedList(typeid(T), &MatchAs<T>));
+    }
+    /// How many walks over every component of the scene have run so far: FindObjectsOfType,
+    /// FindObjectOfType, and the filling of a new Each list in a scene that holds components. Benchmarks and
+    /// tests read it to show that a frame makes none.
+    uint64_t ComponentWalks() const { return _componentWalks; }
     /// Every object in hierarchy order.
     void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
 
@@ -132,6 +155,18 @@ private:
     friend class SceneComponent;
 
     const std::vector<SceneComponent*>& Order();
+    template <class T>
+    static void* MatchAs(SceneComponent& c) {
+        return dynamic_cast<T*>(&c);
+    }
+    /// The list of `type`, made and filled on first use, in hierarchy order unless a loop holds it.
+    ComponentList& PreparedList(const std::type_info& type, ComponentList::Matcher matcher);
+    /// Makes the component's place in the lists match whether it runs (IsActiveAndEnabled).
+    void UpdateListing(SceneComponent& c);
+    /// Takes the component out of every list (it is being freed).
+    void Unlist(SceneComponent& c);
+    /// The lists a component of this C++ type belongs to.
+    const std::vector<ComponentList*>& ListsOf(SceneComponent& c);
     void MarkOrderChanged() { _orderDirty = true; }
     void AttachRoot(SceneObject& object) {
         _roots.push_back(&object);
@@ -152,11 +187,18 @@ private:
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> _owned;
     std::vector<SceneObject*> _roots;
     bool _orderDirty = true;
+    uint64_t _orderVersion = 0;  // counts the renumberings of the components
     std::vector<SceneComponent*> _order;
+    std::vector<SceneObject*> _orderObjects;
+    uint64_t _nextSerial = 0;
+    // Each list by its type; the lists each C++ type of component belongs to, worked out on first need.
+    std::unordered_map<const std::type_info*, std::unique_ptr<ComponentList>> _lists;
+    std::unordered_map<const std::type_info*, std::vector<ComponentList*>> _listsOfType;
     std::vector<SceneComponent*> _scratch;
     std::vector<Ref<SceneComponent>> _pendingStart;
     std::vector<Ref<SceneObject>> _pendingDestroyObjects;
     std::vector<Ref<SceneComponent>> _pendingDestroyComponents;
+    uint64_t _componentWalks = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // per-frame step), per-frame, fixed step, after-frame, disabled, destroyed, and the physics contact
 // callbacks.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Object.h"
@@ -57,8 +58,12 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class ComponentList;
 
     SceneObject* _object = nullptr;
+    uint64_t _serial = 0;      // its number in the scene, given when it is added to an object
+    uint32_t _orderIndex = 0;  // its place in the scene's hierarchy order, as last numbered
+    bool _listed = false;      // in the scene's lists of running components
     bool _enabled = true;
     bool _awoken = false;
     bool _enableDelivered = false;

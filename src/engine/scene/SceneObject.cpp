@@ -9,6 +9,11 @@ SceneObject::SceneObject(Scene* scene, std::string name)
     : _scene(scene), _name(std::move(name)), _transform(*this) {}
 
 SceneObject::~SceneObject() {
+    if (_scene) {
+        for (const auto& c : _components) {
+            _scene->Unlist(*c);
+        }
+    }
     // Handles to the components read empty before the object's own does.
     _components.clear();
 }
@@ -49,6 +54,12 @@ void SceneObject::RefreshActiveInHierarchy() {
         return;
     }
     _activeInHierarchy = now;
+    if (_scene) {
+        // The lists first, so every hook below sees the scene as it now is.
+        for (const auto& c : _components) {
+            _scene->UpdateListing(*c);
+        }
+    }
     if (_scene && _scene->HooksEnabled()) {
         // Hooks may add components or children; walk by index and over a copy of the children.
         for (size_t i = 0; i < _components.size(); ++i) {
@@ -74,7 +85,9 @@ SceneComponent& SceneObject::Attach(std::unique_ptr<SceneComponent> component) {
     SceneComponent& ref = *component;
     _components.push_back(std::move(component));
     if (_scene) {
+        ref._serial = ++_scene->_nextSerial;
         _scene->MarkOrderChanged();
+        _scene->UpdateListing(ref);
         if (_activeInHierarchy && _scene->HooksEnabled()) {
             _scene->DeliverActivate(ref);
         }
@@ -107,6 +120,9 @@ void SceneComponent::SetEnabled(bool enabled) {
     }
     _enabled = enabled;
     Scene* scene = GetScene();
+    if (scene) {
+        scene->UpdateListing(*this);
+    }
     if (!scene || !scene->HooksEnabled() || !_object->ActiveInHierarchy()) {
         return;
     }

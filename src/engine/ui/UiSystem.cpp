@@ -50,6 +50,12 @@ private:
     std::vector<std::pair<const std::type_info*, uint8_t>> _known;
 };
 
+// A canvas that draws as a group of its own.
+struct DrawGroup {
+    Canvas* Root;
+    size_t Index;  // hierarchy order, for ties
+};
+
 }  // namespace
 
 struct UiSystem::Impl {
@@ -59,8 +65,9 @@ struct UiSystem::Impl {
     Ref<Button> PressButton;
     Ref<Slider> PressSlider;
     Ref<Joystick> PressJoystick;
-    std::vector<UiElement> Order;  // UI elements in drawing order, bottom first, as last laid out
-    Joystick* Stick = nullptr;     // the first active joystick of the scene at the last layout
+    std::vector<UiElement> Order;   // UI elements in drawing order, bottom first, as last laid out
+    Joystick* Stick = nullptr;      // the first active joystick of the scene at the last layout
+    std::vector<DrawGroup> Groups;  // the last layout's canvases, kept for their memory
     KindTable Kinds;
     UiDrawBuilder Draw;
 };
@@ -90,11 +97,6 @@ glm::vec2 UiSystem::WindowSize() const {
 }
 
 namespace {
-
-struct DrawGroup {
-    Canvas* Root;
-    size_t Index;  // hierarchy order, for ties
-};
 
 // Lays out a drawing group parents first: each element gets its parent's rect and the parent's canvas-group
 // answers handed down instead of climbing to the root for them.
@@ -271,22 +273,16 @@ const UiElement* Hit(const std::vector<UiElement>& order, glm::vec2 uiWorld) {
 }  // namespace
 
 void UiSystem::UpdateLayout() {
-    std::vector<DrawGroup> groups;
+    std::vector<DrawGroup>& groups = _impl->Groups;
+    groups.clear();
     size_t index = 0;
-    _impl->Stick = nullptr;
-    // One pass over the scene finds both the canvases and the joystick the keys steer.
-    for (SceneComponent* component : _scene.FindObjectsOfType<SceneComponent>(false)) {
-        uint8_t kind = _impl->Kinds.Of(*component);
-        if (kind & kCanvas) {
-            if (auto* canvas = static_cast<Canvas*>(component);
-                canvas->IsActiveAndEnabled() && canvas->SortsOnItsOwn()) {
-                groups.push_back({canvas, index++});
-            }
-        }
-        if ((kind & kJoystick) && !_impl->Stick && component->IsActiveAndEnabled()) {
-            _impl->Stick = static_cast<Joystick*>(component);
+    for (Canvas* canvas : _scene.Each<Canvas>()) {
+        if (canvas->SortsOnItsOwn()) {
+            groups.push_back({canvas, index++});
         }
     }
+    // The joystick the keys steer.
+    _impl->Stick = _scene.Each<Joystick>().First();
     std::stable_sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) {
         return a.Root->SortingOrder < b.Root->SortingOrder;
     });
@@ -504,12 +500,7 @@ bool UiSystem::Tap(SceneObject& object, std::string* why) {
 }
 
 Joystick* UiSystem::FirstJoystick() {
-    for (Joystick* j : _scene.FindObjectsOfType<Joystick>(false)) {
-        if (j->IsActiveAndEnabled()) {
-            return j;
-        }
-    }
-    return nullptr;
+    return _scene.Each<Joystick>().First();
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {

@@ -21,10 +21,24 @@
 #include "game/debug/CheatSystem.h"
 #include "game/debug/DebugScreenSystem.h"
 #include "game/debug/DebugService.h"
+#include "game/flow/CompleteInitLevelSystem.h"
+#include "game/flow/DespawnLevelSystem.h"
+#include "game/flow/GameOverSystem.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/InitGameSystem.h"
+#include "game/flow/LevelCompleteSystem.h"
+#include "game/flow/LevelProgressSystem.h"
+#include "game/flow/LevelTimerSystem.h"
 #include "game/flow/SetGameStateSystem.h"
+#include "game/flow/SpawnEntitiesAtInitLevelSystem.h"
+#include "game/flow/SpawnLevelSystem.h"
+#include "game/flow/SpawnPointSystem.h"
+#include "game/flow/StartInitLevelSystem.h"
+#include "game/flow/StartLevelSoundSystem.h"
+#include "game/flow/StartLevelSystem.h"
+#include "game/progression/CalculateCurrencySystem.h"
 #include "game/progression/ProgressionEvents.h"
+#include "game/progression/UserInterfaceCurrencySystem.h"
 #include "game/services/AssetLoaderService.h"
 #include "game/services/AudioService.h"
 #include "game/services/AudioSystem.h"
@@ -37,6 +51,8 @@
 #include "game/ui/gameplay/GameScreenSystem.h"
 #include "game/ui/gameplay/OneStickControlScreenSystem.h"
 #include "game/ui/menu/MainMenuScreenSystem.h"
+#include "game/ui/results/LevelCompleteScreenSystem.h"
+#include "game/ui/results/LevelFailedScreenSystem.h"
 #include "game/ui/settings/PauseScreenSystem.h"
 #include "game/ui/settings/SecondSettingScreenInputSystem.h"
 #include "game/ui/settings/SettingScreenInputSystem.h"
@@ -103,15 +119,28 @@ engine::Routine EntryPoint::ManualStart() {
 
     // The update group, in schedule order (the number is each row's place in the schedule).
     Systems& update = *_updateSystems;
-    update.Add<InitGameSystem>();          //  1 the main menu and the first state
-    update.Add<SetGameStateSystem>();      //  2 game state changes
-    update.Add<AudioSystem>();             //  6 the saved volumes
-    update.Add<CheatSystem>();             //  7 debug keys and console actions
-    update.Add(std::move(timer));          //  9 every countdown kind
-    update.Add(std::move(spawn));          // 10 spawning and despawning
-    update.Add(std::move(input));          // 11 empty
-    update.Add(std::move(movement));       // 12 transforms moving to targets
-    update.Add(std::move(userInterface));  // 13 the screens' buttons
+    update.Add<InitGameSystem>();                  //  1 the main menu and the first state
+    update.Add<SetGameStateSystem>();              //  2 game state changes
+    update.Add<AudioSystem>();                     //  6 the saved volumes
+    update.Add<CheatSystem>();                     //  7 debug keys and console actions
+    update.Add<DespawnLevelSystem>();              //  8 leaving a level
+    update.Add(std::move(timer));                  //  9 every countdown kind
+    update.Add(std::move(spawn));                  // 10 spawning and despawning
+    update.Add(std::move(input));                  // 11 empty
+    update.Add(std::move(movement));               // 12 transforms moving to targets
+    update.Add(std::move(userInterface));          // 13 the screens' buttons
+    update.Add<StartInitLevelSystem>();            // 14 prepares a spawned level, starts its terrain set-up
+    update.Add<SpawnEntitiesAtInitLevelSystem>();  // 15 the level's buried items and the shovel
+    update.Add<CompleteInitLevelSystem>();         // 16 the level prepared, asked to start
+    update.Add<StartLevelSystem>();                // 17 the menu backdrop goes, the game screen shows
+    update.Add<StartLevelSoundSystem>();           // 18 the level's world sounds
+    update.Add<LevelProgressSystem>();             // 38 the level's goal
+    update.Add<LevelCompleteSystem>();             // 39 the level completed: stars, the completion screen
+    update.Add<GameOverSystem>();                  // 40 the time ran out: the failure screen
+    update.Add<LevelTimerSystem>();                // 41 the level's countdown
+    // Money last: a request made by anything above is applied, and shown, in the same frame.
+    update.Add<CalculateCurrencySystem>();      // 47 money requests become money and events
+    update.Add<UserInterfaceCurrencySystem>();  // 48 the money labels follow
 
     // The update group's one-frame components, deleted after its last system in every run.
     update.OneFrame<GameStateChangedEvent>()
@@ -172,6 +201,8 @@ engine::Routine EntryPoint::ManualStart() {
 std::unique_ptr<Systems> EntryPoint::SpawnSystems() {
     auto group = std::make_unique<Systems>(*_world, "SpawnSystems");
     group->Add<DespawnAtTimerSystem>();
+    group->Add<SpawnLevelSystem>();
+    group->Add<SpawnPointSystem>();
     return group;
 }
 
@@ -194,6 +225,8 @@ std::unique_ptr<Systems> EntryPoint::TimerSystems() {
 std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
     // Each screen system wires its screen's buttons to requests; the number is its place in the group.
     auto group = std::make_unique<Systems>(*_world, "UserInterfaceSystems");
+    group->Add<LevelCompleteScreenSystem>();       //  1 the completed level's rewards
+    group->Add<LevelFailedScreenSystem>();         //  2 try again or leave after a failure
     group->Add<PauseScreenSystem>();               //  4 pause
     group->Add<GameScreenSystem>();                //  5 the level's screen
     group->Add<DebugScreenSystem>();               //  6 debug panel

@@ -68,6 +68,7 @@ public:
     PrefabFactory* GetPrefabFactory() const { return _prefabFactory.get(); }
     CameraService* GetCameraService() const { return _cameraService.get(); }
     AnalyticService* GetAnalyticService() const { return _analyticService.get(); }
+    AudioService* GetAudioService() const { return _audioService.get(); }
 
 private:
     void StampIdleTime();

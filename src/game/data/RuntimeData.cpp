@@ -11,7 +11,7 @@ namespace game {
 namespace {
 
 const LevelData& CurrentLevel(const engine::Ref<game::SharedData>& hub) {
-    return *hub->StaticData->Levels.at(static_cast<size_t>(hub->PlayerData->LevelIdx));
+    return hub->StaticData->LevelAt(hub->PlayerData->LevelIdx);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "game/data/StaticData.h"
 
+#include <fmt/format.h>
+
+#include <stdexcept>
+
 #include "game/core/Utility.h"
 
 namespace game {
@@ -47,6 +51,14 @@ void StaticData::InjectData(game::SharedData& hub) {
                       "base-stat upgrades with StatType");
         }
     }
+}
+
+const LevelData& StaticData::LevelAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= Levels.size() || !Levels[static_cast<size_t>(index)]) {
+        throw std::out_of_range(
+            fmt::format("there is no level {} (the game has {} levels)", index, Levels.size()));
+    }
+    return *Levels[static_cast<size_t>(index)];
 }
 
 int StaticData::GetPlayerLayer() const {

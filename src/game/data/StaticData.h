@@ -68,6 +68,10 @@ public:
     /// boosters of one type or two base-stat upgrades of one stat raise engine::ContentError.
     void InjectData(game::SharedData& hub) override;
 
+    /// The level at `index` of Levels; std::out_of_range naming the index and the number of levels when
+    /// there is none.
+    const LevelData& LevelAt(int index) const;
+
     /// The layer index of PlayerMask.
     int GetPlayerLayer() const;
     /// The layer index of BlocksMask.

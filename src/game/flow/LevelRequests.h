@@ -10,6 +10,8 @@ struct SpawnLevelRequest {};
 struct RestartLevelRequest {};
 /// Tear the current level down with everything spawned for it.
 struct DespawnLevelRequest {};
+/// Start the level's countdown (the end of the terrain set-up).
+struct StartLevelTimerRequest {};
 /// Stop the level's countdown (completion, failure, leaving from the pause view).
 struct StopLevelTimerRequest {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "AnimatorFixture.h"
@@ -182,6 +183,41 @@ TEST_F(AnimatorFixture, HandlersMayDriveTheirAnimator) {
     EXPECT_TRUE(a.GetBool("Done"));
     a.Update(0.01f);
     EXPECT_EQ(a.CurrentStateName(), "Lift");
+}
+
+TEST_F(AnimatorFixture, HandlersMayStopAndStartOtherAnimatorsDuringTheFrame) {
+    // A handler that, as a screen's "shown" event may, stops the animator of a later object and starts
+    // one on an object that had none. The stopped one does not advance this frame; the started one waits
+    // for the next.
+    struct Switcher : SceneComponent {
+        Animator* Stop = nullptr;
+        SceneObject* StartOn = nullptr;
+        std::function<Animator&(SceneObject&)> Start;
+        Animator* Started = nullptr;
+        void Switch() {
+            Stop->SetEnabled(false);
+            Started = &Start(*StartOn);
+        }
+    };
+    RegisterAnimationEvent<Switcher>("Switch", &Switcher::Switch);
+    auto& switcher = Root->AddComponent<Switcher>();
+    Animator& first =
+        Make(Controller("", R"("Clip": {"length": 1, "events": [{"time": 0.05, "function": "Switch"}]})",
+                        R"({"name": "S", "clip": "Clip"})", ""));
+    SceneObject& later = World.CreateObject("Later");
+    switcher.Stop = &Attach(later);
+    switcher.StartOn = &World.CreateObject("Fresh");
+    switcher.Start = [this](SceneObject& o) -> Animator& { return Attach(o); };
+
+    AdvanceAnimators(World, 0.1f, 0.1f);
+    ASSERT_NE(switcher.Started, nullptr);
+    EXPECT_NEAR(first.GetCurrentStateInfo().NormalizedTime, 0.1f, 1e-5f);
+    EXPECT_NEAR(switcher.Stop->GetCurrentStateInfo().NormalizedTime, 0.0f, 1e-6f);
+    EXPECT_NEAR(switcher.Started->GetCurrentStateInfo().NormalizedTime, 0.0f, 1e-6f);
+    AdvanceAnimators(World, 0.1f, 0.1f);
+    EXPECT_NEAR(first.GetCurrentStateInfo().NormalizedTime, 0.2f, 1e-5f);
+    EXPECT_NEAR(switcher.Stop->GetCurrentStateInfo().NormalizedTime, 0.0f, 1e-6f);
+    EXPECT_NEAR(switcher.Started->GetCurrentStateInfo().NormalizedTime, 0.1f, 1e-5f);
 }
 
 }  // namespace

@@ -195,23 +195,6 @@ TEST_F(SettingsInGame, EachSystemRefreshesOnlyItsOwnScreen) {
     EXPECT_EQ(first.musicStateText->GetText(), "Off");
 }
 
-TEST_F(SettingsInGame, ClosingEitherSettingsScreenRestoresTimeScaleEvenUnderThePauseView) {
-    for (auto [screenName, screen] : BothSettings()) {
-        SCOPED_TRACE(screenName);
-        ui->PauseScreen->SetShowState(true);
-        screen->SetShowState(true);
-        engine->Time().SetTimeScale(0.0f);
-
-        screen->closeButton->SimulateClick();
-
-        EXPECT_EQ(engine->Time().TimeScale(), 1.0f);
-        EXPECT_FALSE(screen->ScreenIsShow());
-        EXPECT_TRUE(ui->PauseScreen->ScreenIsShow());
-        Frames(40);
-        EXPECT_FALSE(screen->GetObject().ActiveSelf());
-    }
-}
-
 class PauseInGame : public SettingsInGame {
 protected:
     void RequestState(GameStateType state) {
@@ -308,6 +291,61 @@ TEST_F(PauseInGame, EscapeTapsThePauseButtonOnlyWhileALevelRunsUnpaused) {
         ui->GameScreen->pauseButton->ClickEvent.Remove(handle);
         engine->Time().SetTimeScale(1.0f);
     }
+}
+
+// Closing a settings screen brings the game back to full speed, except the pause view's own settings while
+// the game is paused: those close back onto the pause view, and only its continue button resumes.
+TEST_F(PauseInGame, ClosingSettingsRestoresTimeScaleUnlessThePauseViewsSettingsCloseOnAPause) {
+    struct Case {
+        const char* Name;
+        bool PauseViewsSettings;
+        GameStateType State;
+        float ScaleAfterClose;
+    };
+    const Case cases[] = {
+        {"menu settings in the menu", false, GameStateType::MainMenu, 1.0f},
+        {"menu settings while paused", false, GameStateType::Pause, 1.0f},
+        {"pause view's settings while paused", true, GameStateType::Pause, 0.0f},
+        {"pause view's settings in a level stopped by the cheat key", true, GameStateType::Level, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SettingScreen& screen = c.PauseViewsSettings ? *ui->SecondSettingScreen : *ui->SettingScreen;
+        RequestState(c.State);
+        ui->PauseScreen->SetShowState(c.PauseViewsSettings);
+        screen.SetShowState(true);
+        engine->Time().SetTimeScale(0.0f);
+
+        screen.closeButton->SimulateClick();
+
+        EXPECT_EQ(engine->Time().TimeScale(), c.ScaleAfterClose);
+        EXPECT_FALSE(screen.ScreenIsShow());
+        EXPECT_EQ(ui->PauseScreen->ScreenIsShow(), c.PauseViewsSettings);
+        Frames(40);
+        EXPECT_FALSE(screen.GetObject().ActiveSelf());
+        EXPECT_EQ(engine->Time().TimeScale(), c.ScaleAfterClose);
+        ui->PauseScreen->SetShowState(false);
+    }
+}
+
+TEST_F(PauseInGame, AfterThePauseViewsSettingsCloseContinueResumesTheLevel) {
+    RequestState(GameStateType::Level);
+    Pause();
+    engine->GetScene()
+        .Find("GameUI/PauseScreen/Panel/SettingsButton")
+        ->GetComponent<ActionButton>()
+        ->SimulateClick();
+    ASSERT_TRUE(ui->SecondSettingScreen->ScreenIsShow());
+    ui->SecondSettingScreen->closeButton->SimulateClick();
+    Frames(40);
+    EXPECT_EQ(engine->Time().TimeScale(), 0.0f);
+    EXPECT_EQ(Runtime().CurrentGameStateType, GameStateType::Pause);
+    EXPECT_TRUE(ui->PauseScreen->ScreenIsShow());
+
+    ui->PauseScreen->continueButton->SimulateClick();
+    Frames(1);
+    EXPECT_EQ(engine->Time().TimeScale(), 1.0f);
+    EXPECT_EQ(Runtime().CurrentGameStateType, GameStateType::Level);
 }
 
 TEST_F(PauseInGame, TheGearOfThePauseViewOpensItsSettings) {

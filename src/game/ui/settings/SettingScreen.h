@@ -46,6 +46,9 @@ public:
     engine::Ref<engine::ui::Label> effectsStateText;
 
     engine::Ref<ActionButton> closeButton;
+    /// The pause view's settings: closing them while the game is paused leaves it paused, for the pause
+    /// view's continue button to resume. Otherwise closing sets the time scale to 1.
+    bool closeKeepsPause = false;
 
     engine::Event<> VibrationTriggerButtonTap;
     engine::Event<> EffectsTriggerButtonTap;

@@ -1,0 +1,11 @@
+#include "game/flow/StartLevelSoundSystem.h"
+
+namespace game {
+
+void StartLevelSoundSystem::Run() {
+    for (engine::ecs::Entity request : _requests) {
+        request.Del<StartWorldSoundRequest>();
+    }
+}
+
+}  // namespace game
