@@ -436,7 +436,7 @@ void Renderer::GatherDrawItems(Scene& scene) {
         if (!t->Visible) {
             continue;
         }
-        const Material& material = t->MaterialAsset.Get() ? *t->MaterialAsset.Get() : _terrainMaterial;
+        const Material& material = t->GetMaterial() ? *t->GetMaterial() : _terrainMaterial;
         ShaderProgram* program = Program(material.Shader());
         if (!program) {
             continue;
