@@ -97,14 +97,14 @@ TEST_P(DigOutCorners, AnItemComesOutOnlyWhenEveryCornerIsClear) {
     EXPECT_EQ(frames > 0, c.DugOut) << frames;
     if (c.DugOut) {
         EXPECT_LE(frames, 16) << "the next test finds it";
-    } else {
-        EXPECT_TRUE(ObjectOf(bone).ActiveSelf());
-        EXPECT_EQ(Missing("bone"), 3);
-        // Once the corner is clear too, the item comes out at the next test.
-        corner.SetPosition(corner.GetObject().GetTransform().Parent()->Position() + glm::vec3(0, 0.1f, 0));
-        if (glm::distance(c.At, kClear) < 0.01f) {
-            EXPECT_GT(UntilDugOut(bone, 16), 0);
-        }
+        return;
+    }
+    EXPECT_TRUE(ObjectOf(bone).ActiveSelf());
+    EXPECT_EQ(Missing("bone"), 3);
+    if (!std::isnan(c.CornerAbove)) {
+        // With that corner clear as well, the next test finds it.
+        corner.SetPosition(ObjectOf(bone).GetTransform().Position() + glm::vec3(0, 0.1f, 0));
+        EXPECT_GT(UntilDugOut(bone, 16), 0);
     }
 }
 
@@ -300,6 +300,47 @@ TEST_F(DiggingLevel, IconsOfItemsDugOutTogetherLeaveOneAfterAnother) {
     EXPECT_EQ(counterAtLanding[1], "1");
     EXPECT_TRUE(BonePanel().doneImage->ActiveSelf()) << "none left to find";
     EXPECT_FALSE(BonePanel().amountText->GetObject().ActiveSelf());
+}
+
+// The scrape buzzes lightly when it touches something buried, the dig-out firmly; both only while the
+// vibration switch is on. A scrape that touches nothing is silent to the hand.
+TEST_F(DiggingLevel, PulsesOfTheScrapeAndTheDigOutFollowTheVibrationSwitch) {
+    auto pulses = [this] {
+        std::vector<std::string> kinds;
+        const engine::Json haptics = Run("get haptics");
+        for (const auto& pulse : haptics["pulses"]) {
+            if (pulse["kind"] != "Vibrate") {
+                kinds.push_back(pulse["kind"].get<std::string>());
+            }
+        }
+        return kinds;
+    };
+    const std::vector<Entity> bones = Bones();
+    struct Case {
+        bool On;
+        std::vector<std::string> Pulses;
+    } cases[] = {{false, {}}, {true, {"LightImpact", "MediumImpact"}}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.On ? "switch on" : "switch off");
+        Data().PlayerData->IsVibrationOn = c.On;
+        const size_t before = pulses().size();
+
+        Shovel().Get<DigRequest>();
+        Frames(1);
+        EXPECT_FALSE(Shovel().Has<DigRequest>());
+        EXPECT_EQ(pulses().size(), before) << "nothing within reach of the scrape";
+
+        Entity bone = bones[i];
+        Place(bone, {0.5f, -0.6f, 0.0f});
+        Shovel().Get<DigRequest>();
+        Frames(15);  // the touched bone's jolt is over
+        Place(bone, kClear);
+        ASSERT_GT(UntilDugOut(bone), 0);
+        const std::vector<std::string> all = pulses();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+                  c.Pulses);
+    }
 }
 
 }  // namespace
