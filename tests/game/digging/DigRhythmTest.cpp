@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "game/digging/DiggingLevelFixture.h"
 #include "game/digging/ShovelRig.h"
 #include "game/digging/StartDigSystem.h"
 
@@ -175,6 +176,47 @@ INSTANTIATE_TEST_SUITE_P(Table, DigStab,
                                            StabCase{"again after the carve", 10, 2},
                                            StabCase{"again once it is back at rest", 20, 2}),
                          [](const auto& info) { return CaseName(info.param.Name); });
+
+// In the level, the shovel drops from where it is spawned onto the floor and stands there: more than a dig
+// interval of fall, and not one stab or stroke.
+TEST_F(DiggingLevel, TheShovelDroppingOntoTheFloorDoesNotDig) {
+    const engine::Json start = Run("get shovel");
+    Frames(120);
+    const engine::Json end = Run("get shovel");
+    EXPECT_GT(start["position"][1].get<float>() - end["position"][1].get<float>(), 0.45f) << end.dump();
+    EXPECT_FALSE(end["inDig"]);
+    EXPECT_EQ(end["brush"]["strokes"], 0);
+    EXPECT_FALSE(end["brush"]["pending"]);
+}
+
+// Driven with the stick, the shovel digs as it goes, never more often than once per dig interval of its
+// travel; let go, it stops, finishes what it started and digs no more.
+TEST_F(DiggingLevel, DrivingTheShovelDigsAlongItsWayAndStoppingEndsIt) {
+    Frames(60);
+    auto strokes = [this] { return Run("get shovel")["brush"]["strokes"].get<int>(); };
+    auto position = [this] {
+        const engine::Json at = Run("get shovel")["position"];
+        return glm::vec2(at[0].get<float>(), at[2].get<float>());
+    };
+    const glm::vec2 from = position();
+    ASSERT_EQ(strokes(), 0);
+    ASSERT_NE(Run("stick 0 1")["ok"], false);
+    Frames(60);
+    const float travelled = glm::distance(position(), from);
+    const int driving = strokes();
+    EXPECT_GT(travelled, 2.0f);
+    EXPECT_GE(driving, 3);
+    EXPECT_LE(driving, static_cast<int>(travelled / kI) + 1);
+
+    Run("release");
+    Frames(30);
+    const int stopped = strokes();
+    EXPECT_LE(stopped - driving, 2) << "the stab under way and the one waiting";
+    const glm::vec2 still = position();
+    Frames(60);
+    EXPECT_EQ(strokes(), stopped);
+    EXPECT_LT(glm::distance(position(), still), 0.05f);
+}
 
 }  // namespace
 }  // namespace game
