@@ -3,22 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "game/data/StaticData.h"
+#include "game/digging/CaseNames.h"
 #include "game/digging/DiggingLevelFixture.h"
 
 namespace game {
 namespace {
-
-std::string CaseName(const char* text) {
-    std::string name = text;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-}
 
 struct InitCase {
     const char* Name;
@@ -61,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InitCase{"a renamed copy is the tutorial item", "Coin (1)", "", "bone"},
                       InitCase{"the name is matched exactly", "coin", "", "bone"},
                       InitCase{"an item that knows what it is keeps it", "", "gem", "gem"}),
-    [](const auto& info) { return CaseName(info.param.Name); });
+    [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // The find is paid the frame after the dig-out: the item leaves the digging, and its points go to the shovel
 // with the "+N" over where the item has got to, which has begun its jump.

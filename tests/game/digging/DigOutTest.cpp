@@ -8,16 +8,15 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 #include "game/data/BalanceData.h"
 #include "game/data/PlayerData.h"
+#include "game/digging/CaseNames.h"
 #include "game/digging/DigOutSystem.h"
 #include "game/digging/DiggingLevelFixture.h"
 #include "game/digging/ShovelRig.h"
@@ -26,14 +25,6 @@ namespace game {
 namespace {
 
 using engine::ecs::Entity;
-
-std::string CaseName(const char* text) {
-    std::string name = text;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-}
 
 // The uncovering probe on its own, over flat slabs: from 7 above the point to 2 below it, on the ground's
 // layer only.
@@ -64,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"ground above the probe", 7.1f, testing::ShovelRig::kGroundLayer, true},
                       ProbeCase{"the underground layer is no ground", -0.5f,
                                 testing::ShovelRig::kUndergroundLayer, true}),
-    [](const auto& info) { return CaseName(info.param.Name); });
+    [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 TEST_F(UncoveringProbe, NoGroundAtAllIsDugOut) {
     Schedule<DigOutSystem>();
@@ -119,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{"one corner with the ground just below it", DiggingLevel::kClear, 1.8f, false},
         CornerCase{"one corner with the ground out of reach below", DiggingLevel::kClear, 2.3f, true},
         CornerCase{"clear but beyond the shovel's reach", {7.0f, 3.0f, 0.0f}, kWithItem, false}),
-    [](const auto& info) { return CaseName(info.param.Name); });
+    [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // What one item does once it is out, frame by frame after the test that found it. The dig-out sequence
 // starts in the frame of the test, which already advances it: entry i is the frame i + 2 of the sequence.
@@ -226,7 +217,7 @@ TEST_P(DigOutKinds, NeededItemsFlyToTheirCounterAndOthersShrinkAway) {
 INSTANTIATE_TEST_SUITE_P(Table, DigOutKinds,
                          ::testing::Values(KindCase{"bone the level asks for", "templates/items/bone", true},
                                            KindCase{"coin it does not", "templates/items/coin", false}),
-                         [](const auto& info) { return CaseName(info.param.Name); });
+                         [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // Three bones dug out by one test: their icons leave FlyItemToUiTimeCoef (0.6 s) apart and land in that
 // rhythm, each lowering the count; the stack's counters restart ResetStackTime after the last icon left.

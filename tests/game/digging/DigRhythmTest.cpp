@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "game/digging/CaseNames.h"
 #include "game/digging/DiggingLevelFixture.h"
 #include "game/digging/ShovelRig.h"
 #include "game/digging/StartDigSystem.h"
@@ -21,14 +21,6 @@ namespace {
 using engine::ecs::Entity;
 
 constexpr glm::vec3 kStart{0.0f, 0.3f, 0.0f};
-
-std::string CaseName(const char* text) {
-    std::string name = text;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-}
 
 struct RhythmCase {
     const char* Name;
@@ -91,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         RhythmCase{"there and back again is no travel", {{0.3f, 0, 0}, {-0.3f, 0, 0}, {-0.1f, 0, 0}}, {}},
         RhythmCase{"sinking where it stands is no travel", {{0, -0.5f, 0}, {0, -0.5f, 0}, {0.1f, 0, 0}}, {}},
         RhythmCase{"travel on a slope counts over the ground", {{0.4f, -0.3f, 0}, {0.05f, -0.1f, 0}}, {2}}),
-    [](const auto& info) { return CaseName(info.param.Name); });
+    [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // A shovel that is not set up yet, or that has no object, is left alone; one without an animated view still
 // keeps the rhythm.
@@ -175,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DigStab,
                                            StabCase{"again between scrape and carve", 6, 2},
                                            StabCase{"again after the carve", 10, 2},
                                            StabCase{"again once it is back at rest", 20, 2}),
-                         [](const auto& info) { return CaseName(info.param.Name); });
+                         [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // In the level, the shovel drops from where it is spawned onto the floor and stands there: more than a dig
 // interval of fall, and not one stab or stroke.

@@ -3,23 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/digging/CaseNames.h"
 #include "game/digging/DiggingLevelFixture.h"
 
 namespace game {
 namespace {
-
-std::string CaseName(const char* text) {
-    std::string name = text;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-}
 
 // The shipped curve: 10 × 1.5 to the level, truncated: 10, 15, 22, 33, 50, 75, 113, 170, 256, 384.
 struct ExperienceCase {
@@ -68,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExperienceCase{"two finds in one frame are paid one after the other", 0, 5, {{10, 15}}, {{2, 5}}},
         ExperienceCase{"into the last level and no further", 8, 250, {{10}, {500}}, {{9, 4}, {9, 504}}},
         ExperienceCase{"the last level still collects", 9, 0, {{400}, {1}}, {{9, 400}, {9, 401}}}),
-    [](const auto& info) { return CaseName(info.param.Name); });
+    [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 }  // namespace
 }  // namespace game

@@ -6,10 +6,10 @@
 
 #include <glm/geometric.hpp>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "game/digging/CaseNames.h"
 #include "game/digging/PlayerShovelControllerSystem.h"
 #include "game/digging/ShovelRig.h"
 
@@ -76,14 +76,6 @@ TEST_P(ShovelSteering, VelocityAndFactorAfterTheSteps) {
 
 constexpr float kHalfRoot = 0.70710678f;
 
-std::string CaseName(const char* text) {
-    std::string name = text;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Table, ShovelSteering,
     ::testing::Values(
@@ -106,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {-1, 0, 0},
                   6 * kPerStep},
         SteerCase{"the speed multiplier scales the speed", {{{0, 1}, 5}}, 2, {0, 0, 1}, 5 * kPerStep}),
-    [](const auto& info) { return CaseName(info.param.Name); });
+    [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // Without control the step changes nothing: not the velocity, not the factor, not the arrow.
 TEST_F(ShovelSteering, WithoutControlTheStepLeavesEverythingAsItIs) {
@@ -162,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"a ledge 0.4 above the body", 0, {1, 0}, 0.7f, 10, true},
                       EdgeCase{"a ledge 0.6 above the body is over the probe", 0, {1, 0}, 0.9f, 10, false},
                       EdgeCase{"ground of the ground layer only", 0, {1, 0}, 0, 9, false}),
-    [](const auto& info) { return CaseName(info.param.Name); });
+    [](const auto& info) { return testing::CaseName(info.param.Name); });
 
 // The probe goes from the rigid body, wherever the entity's own object stands: here the body sits on a child
 // 3.1 along x, over the last metres of the ground, while the object stands in the middle of it.
