@@ -54,7 +54,7 @@ bool TriangleIntersectsBox(const glm::vec3* tri, glm::vec3 boxMin, glm::vec3 box
     return std::abs(glm::dot(normal, v0)) <= radius;
 }
 
-void ChunkTriangleIndex::Build(size_t triangleCount, const uint32_t* bucketOfTriangle, glm::vec3 chunkMin,
+void ChunkTriangleIndex::Build(size_t triangleCount, const uint16_t* bucketOfTriangle, glm::vec3 chunkMin,
                                float voxelSize, int chunkSize, std::vector<uint32_t>& scratch) {
     // Buckets count from one voxel before the chunk: the apron cells' vertices lie there.
     _origin = chunkMin - glm::vec3(voxelSize);

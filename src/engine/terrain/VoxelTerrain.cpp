@@ -749,9 +749,12 @@ size_t VoxelTerrain::MeshBytes() const {
                    _meshStates.capacity() * sizeof(ChunkMeshState);
     for (size_t i = 0; i < _meshes.size(); ++i) {
         const ChunkMesh& m = _meshes[i];
-        bytes += (m.Positions.capacity() + m.Normals.capacity()) * sizeof(glm::vec3) +
-                 m.Weights.capacity() * sizeof(glm::vec4) + m.Indices.capacity() * sizeof(uint32_t) +
-                 _triangleIndex[i].Bytes() + _meshStates[i].VertexCells.capacity() * sizeof(uint16_t);
+        bytes +=
+            (m.Positions.capacity() + m.Normals.capacity()) * sizeof(glm::vec3) +
+            m.Weights.capacity() * sizeof(glm::vec4) + m.Indices.capacity() * sizeof(uint32_t) +
+            _triangleIndex[i].Bytes() + _meshStates[i].VertexCells.capacity() * sizeof(uint16_t) +
+            _meshStates[i].TriangleBuckets.capacity() * sizeof(uint16_t) +
+            (_meshStates[i].RowIndices.capacity() + _meshStates[i].RowVertices.capacity()) * sizeof(uint32_t);
     }
     return bytes;
 }
@@ -759,13 +762,14 @@ size_t VoxelTerrain::MeshBytes() const {
 size_t VoxelTerrain::TotalBytes() const {
     size_t scratch = 0;
     for (const MeshScratch& s : _scratch) {
-        scratch +=
-            s.Density.capacity() + s.Material.capacity() + s.SolidRows.capacity() * sizeof(uint64_t) +
-            (s.Stamp.capacity() + s.Vertex.capacity() + s.OldStamp.capacity() + s.OldVertex.capacity() +
-             s.Indices.capacity() + s.Buckets.capacity() + s.BucketFill.capacity()) *
-                sizeof(uint32_t) +
-            (s.OldPositions.capacity() + s.OldNormals.capacity()) * sizeof(glm::vec3) +
-            s.OldWeights.capacity() * sizeof(glm::vec4) + s.OldCells.capacity() * sizeof(uint16_t);
+        scratch += s.Density.capacity() + s.Material.capacity() + s.SolidRows.capacity() * sizeof(uint64_t) +
+                   (s.Stamp.capacity() + s.Vertex.capacity() + s.OldStamp.capacity() +
+                    s.OldVertex.capacity() + s.OldToNew.capacity() + s.Indices.capacity() +
+                    s.BucketFill.capacity() + s.RowIndices.capacity() + s.RowVertices.capacity()) *
+                       sizeof(uint32_t) +
+                   s.Buckets.capacity() * sizeof(uint16_t) +
+                   (s.OldPositions.capacity() + s.OldNormals.capacity()) * sizeof(glm::vec3) +
+                   s.OldWeights.capacity() * sizeof(glm::vec4) + s.OldCells.capacity() * sizeof(uint16_t);
     }
     return sizeof(*this) + VoxelBytes() + MeshBytes() + _heights->Bytes() + scratch + _dirtyFlags.capacity() +
            _changedFlags.capacity() + (_dirtyList.capacity() + _changedList.capacity()) * sizeof(int) +
