@@ -508,22 +508,35 @@ private:
                                 static_cast<uint32_t>((rows[P + 1] >> px) & 3) << 6;
 
         // Surface nets: the mean of the edge crossings, then Newton steps onto the trilinear zero surface.
+        // The sums stay in registers and each crossing's division is independent of the others; the sums
+        // take the same additions in the same order as edge by edge, so the mean is bit for bit the same.
         const uint32_t crossed = kEdgeTable.Crossed[config];
-        float sum[3] = {0, 0, 0};
-        int count = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            for (uint32_t bits = (crossed >> (4 * axis)) & 15u; bits != 0; bits &= bits - 1) {
-                const int e = 4 * axis + __builtin_ctz(bits);
-                const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
-                sum[0] += kEdgeBase[e][0];
-                sum[1] += kEdgeBase[e][1];
-                sum[2] += kEdgeBase[e][2];
-                sum[axis] += a / (a - b);
-                ++count;
-            }
+        float sx = 0, sy = 0, sz = 0;
+        const int count = __builtin_popcount(crossed);
+        // Along x: the edge's base adds its y and z; along y its x and z; along z its x and y.
+        for (uint32_t bits = crossed & 15u; bits != 0; bits &= bits - 1) {
+            const int e = __builtin_ctz(bits);
+            const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
+            sy += kEdgeBase[e][1];
+            sz += kEdgeBase[e][2];
+            sx += a / (a - b);
+        }
+        for (uint32_t bits = (crossed >> 4) & 15u; bits != 0; bits &= bits - 1) {
+            const int e = 4 + __builtin_ctz(bits);
+            const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
+            sx += kEdgeBase[e][0];
+            sz += kEdgeBase[e][2];
+            sy += a / (a - b);
+        }
+        for (uint32_t bits = (crossed >> 8) & 15u; bits != 0; bits &= bits - 1) {
+            const int e = 8 + __builtin_ctz(bits);
+            const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
+            sx += kEdgeBase[e][0];
+            sy += kEdgeBase[e][1];
+            sz += a / (a - b);
         }
         const float inv = 1.0f / static_cast<float>(count);
-        glm::vec3 off(sum[0] * inv, sum[1] * inv, sum[2] * inv);
+        glm::vec3 off(sx * inv, sy * inv, sz * inv);
         const Trilinear tri(c);
         for (int iteration = 0; iteration < 3; ++iteration) {
             const glm::vec3 g = tri.Gradient(off);
