@@ -364,11 +364,16 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
             const int x1 = std::min(hi.x, static_cast<int>(std::floor(brush.BallCenter.x + half)));
             const int row = _grid->LocalIndex(0, y - base.y, z - base.z) - base.x;
             for (int x = x0; x <= x1; ++x) {
+                const int i = row + x;
+                // Digging cannot take anything from open air, nor adding give to saturated ground.
+                if ((action == ActionType::Dig && density[i] == -127) ||
+                    (action == ActionType::Add && density[i] == 127)) {
+                    continue;
+                }
                 const float s = brush.Distance(glm::vec3(x, y, z));
                 if (s >= kBand) {
                     continue;
                 }
-                const int i = row + x;
                 if (action == ActionType::Paint) {
                     // Full paint half a voxel inside the brush, fading to none half a voxel outside.
                     const float coverage = std::clamp(0.5f - s, 0.0f, 1.0f);
