@@ -285,7 +285,7 @@ TEST_P(PartialRemesh, MatchesMeshingFromScratchAfterRandomStrokes) {
     desc.Id = "partial_remesh_" + std::to_string(chunkSize) + "_" + std::to_string(threads);
     VoxelTerrain terrain(desc);
     terrain.Setup();
-    const std::string folder = ::testing::TempDir() + "terrain_partial_remesh";
+    const std::string folder = ::testing::TempDir() + desc.Id;  // one per case: ctest runs them side by side
 
     std::mt19937 rng(static_cast<uint32_t>(chunkSize * 10 + threads));
     std::uniform_real_distribution<float> xz(0.0f, 7.9f), y(1.5f, 3.7f), size(0.2f, 1.6f), unit(0, 1);
