@@ -157,8 +157,7 @@ public:
             if (_s.OldToNew.size() < oldVertices) {
                 _s.OldToNew.resize(oldVertices + oldVertices / 2);
             }
-            _affectedLo = _state.ChangedLo - _base;  // padded cell p reads padded voxels p-1..p+2
-            _affectedHi = _state.ChangedHi - _base + 3;
+            FindAffectedCells();
         }
         _density = _s.Density.data();
         _material = _s.Material.data();
@@ -238,6 +237,7 @@ public:
         _state.HasMesh = true;
         _state.ChangedLo = glm::ivec3(0);
         _state.ChangedHi = glm::ivec3(-1);
+        std::vector<uint64_t>().swap(_state.ChangedVoxels);
     }
 
 private:
@@ -247,8 +247,6 @@ private:
     // their vertices in the order they had, renumbered by how many vertices the remeshed rows before them
     // gained or lost, so the mesh comes out as meshing every row would make it.
     void RunPartial() {
-        const int zLo = std::max(2, _affectedLo.z), zHi = std::min(N + 1, _affectedHi.z + 1);
-        const int yLo = std::max(2, _affectedLo.y), yHi = std::min(N + 1, _affectedHi.y + 1);
         // Rows the old or the new mesh may have quads in; the rest are empty in both.
         _spanLo = _newRowsPerSlab > 0 ? _rowLo : N + 2;
         _spanHi = _newRowsPerSlab > 0 ? _rowHi : 1;
@@ -256,34 +254,119 @@ private:
             _spanLo = std::min(_spanLo, _state.RowsFrom);
             _spanHi = std::max(_spanHi, _state.RowsFrom + _state.RowsPerSlab - 1);
         }
-        const int remeshLo = std::max(_spanLo, yLo), remeshHi = std::min(_spanHi, yHi);
         if (_spanLo > _spanHi) {
             return;
         }
-        const bool anyRow = zLo <= zHi && remeshLo <= remeshHi;
-        if (anyRow && _newRowsPerSlab > 0) {
-            const int gyLo = std::max(_pcLo - 1, remeshLo - 2), gyHi = std::min(_pcHi + 2, remeshHi + 2);
+        // The voxels the remeshed rows read: two rows either side of them.
+        int zLo = P, zHi = -1, yLo = P, yHi = -1;
+        for (int pz = 2; pz < N + 2; ++pz) {
+            for (int py = std::max(2, _spanLo); py <= std::min(N + 1, _spanHi); ++py) {
+                if (RowChanged(pz, py)) {
+                    zLo = std::min(zLo, pz), zHi = std::max(zHi, pz);
+                    yLo = std::min(yLo, py), yHi = std::max(yHi, py);
+                }
+            }
+        }
+        if (zLo <= zHi && _newRowsPerSlab > 0) {
+            const int gyLo = std::max(_pcLo - 1, yLo - 2), gyHi = std::min(_pcHi + 2, yHi + 2);
             if (gyLo <= gyHi) {
                 Gather(std::max(0, zLo - 2), std::min(P - 1, zHi + 2), gyLo, gyHi);
             }
         }
         _firstRun = true;
         int runZ = 2, runY = _spanLo;  // first row of the run of copied rows not yet written
-        if (anyRow) {
-            for (int pz = zLo; pz <= zHi; ++pz) {
-                for (int py = remeshLo; py <= remeshHi; ++py) {
-                    CopyRun(runZ, runY, pz, py);
-                    _firstRun = false;  // past a remeshed row, copies renumber
-                    if (py >= _rowLo && py <= _rowHi && _newRowsPerSlab > 0) {
-                        StartRow(pz, py);
-                        EmitRow(pz, py);
-                    }
-                    runZ = py == _spanHi ? pz + 1 : pz;
-                    runY = py == _spanHi ? _spanLo : py + 1;
+        for (int pz = zLo; pz <= zHi; ++pz) {
+            for (int py = std::max(2, _spanLo); py <= std::min(N + 1, _spanHi); ++py) {
+                if (!RowChanged(pz, py)) {
+                    continue;
                 }
+                CopyRun(runZ, runY, pz, py);
+                _firstRun = false;  // past a remeshed row, copies renumber
+                if (py >= _rowLo && py <= _rowHi && _newRowsPerSlab > 0) {
+                    StartRow(pz, py);
+                    EmitRow(pz, py);
+                }
+                runZ = py == _spanHi ? pz + 1 : pz;
+                runY = py == _spanHi ? _spanLo : py + 1;
             }
         }
         CopyRun(runZ, runY, N + 2, _spanLo);
+    }
+
+    // A row of quads joins cells py-1..py of slabs pz-1..pz: it changes when any of them may.
+    bool RowChanged(int pz, int py) const {
+        const uint64_t* a = _affectedCells;
+        return (a[(pz - 1) * P + py - 1] | a[(pz - 1) * P + py] | a[pz * P + py - 1] | a[pz * P + py]) != 0;
+    }
+
+    // The cells whose vertex may have moved: those that read a changed voxel (cell p reads voxels p-1..p+2
+    // along each axis).
+    void FindAffectedCells() {
+        constexpr size_t rows = static_cast<size_t>(P) * P;
+        std::vector<uint64_t>& voxels = _state.ChangedVoxels;
+        if (voxels.size() != rows) {
+            // Nothing recorded: every voxel of the changed box counts.
+            voxels.assign(rows, 0);
+            for (int pz = 0; pz < P; ++pz) {
+                const int gz = std::clamp(_base.z + pz - 2, 0, _dims.z - 1);
+                for (int py = 0; py < P; ++py) {
+                    const int gy = std::clamp(_base.y + py - 2, 0, _dims.y - 1);
+                    if (gz < _state.ChangedLo.z || gz > _state.ChangedHi.z || gy < _state.ChangedLo.y ||
+                        gy > _state.ChangedHi.y) {
+                        continue;
+                    }
+                    for (int px = 0; px < P; ++px) {
+                        const int gx = std::clamp(_base.x + px - 2, 0, _dims.x - 1);
+                        if (gx >= _state.ChangedLo.x && gx <= _state.ChangedHi.x) {
+                            voxels[static_cast<size_t>(pz) * P + py] |= uint64_t{1} << px;
+                        }
+                    }
+                }
+            }
+        }
+        _s.AffectedCells.assign(rows, 0);
+        _affectedCells = _s.AffectedCells.data();
+        // Only the rows around the changed ones need the work.
+        int zLo = P, zHi = -1, yLo = P, yHi = -1;
+        for (int pz = 0; pz < P; ++pz) {
+            for (int py = 0; py < P; ++py) {
+                if (voxels[pz * P + py] != 0) {
+                    zLo = std::min(zLo, pz), zHi = std::max(zHi, pz);
+                    yLo = std::min(yLo, py), yHi = std::max(yHi, py);
+                }
+            }
+        }
+        if (zLo > zHi) {
+            return;
+        }
+        // Along x first (a voxel reaches cells v-2..v+1), then the rows y-1..y+2 of each cell row, then z.
+        uint64_t along[rows], across[rows];
+        const int cyLo = std::max(0, yLo - 2), cyHi = std::min(P - 1, yHi + 1);
+        const int czLo = std::max(0, zLo - 2), czHi = std::min(P - 1, zHi + 1);
+        for (int pz = zLo; pz <= zHi; ++pz) {
+            for (int py = yLo; py <= yHi; ++py) {
+                const uint64_t v = voxels[pz * P + py];
+                along[pz * P + py] = v << 1 | v | v >> 1 | v >> 2;
+            }
+        }
+        for (int pz = zLo; pz <= zHi; ++pz) {
+            for (int py = cyLo; py <= cyHi; ++py) {
+                uint64_t bits = 0;
+                for (int k = std::max(yLo, py - 1); k <= std::min(yHi, py + 2); ++k) {
+                    bits |= along[pz * P + k];
+                }
+                across[pz * P + py] = bits;
+            }
+        }
+        for (int pz = czLo; pz <= czHi; ++pz) {
+            for (int py = cyLo; py <= cyHi; ++py) {
+                uint64_t bits = 0;
+                for (int k = std::max(zLo, pz - 1); k <= std::min(zHi, pz + 2); ++k) {
+                    bits |= across[k * P + py];
+                }
+                _s.AffectedCells[pz * P + py] = bits;
+            }
+        }
     }
 
     // Where row (pz, py) starts in the previous mesh's row tables; a row past the last one of its slab
@@ -483,8 +566,7 @@ private:
         _stamp[idx] = _currentStamp;
         _vertex[idx] = vertex;
         _state.VertexCells.push_back(static_cast<uint16_t>(idx));
-        const bool affected = px >= _affectedLo.x && px <= _affectedHi.x && py >= _affectedLo.y &&
-                              py <= _affectedHi.y && pz >= _affectedLo.z && pz <= _affectedHi.z;
+        const bool affected = _reuse && ((_affectedCells[pz * P + py] >> px) & 1) != 0;
         const bool hadVertex = _reuse && _s.OldStamp[idx] == _currentStamp;
         if (hadVertex) {
             _s.OldToNew[_s.OldVertex[idx]] = vertex;
@@ -623,7 +705,7 @@ private:
     bool _firstRun = true;
     int _pcLo = 0, _pcHi = -1, _rowLo = 2, _rowHi = 1, _newRowsPerSlab = 0, _spanLo = 2, _spanHi = 1;
     uint64_t _xMask = 0, _yzMask = 0;
-    glm::ivec3 _affectedLo{0}, _affectedHi{-1};
+    const uint64_t* _affectedCells = nullptr;
 };
 
 ChunkMesher::ChunkMesher(const VoxelGrid& grid, const ColumnHeights& heights, glm::vec3 origin,

@@ -29,6 +29,9 @@ struct ChunkMeshState {
     std::vector<uint32_t> RowIndices, RowVertices;
     int RowsFrom = 0, RowsPerSlab = 0;
     glm::ivec3 ChangedLo{0}, ChangedHi{-1};  // global voxel coordinates; empty when lo > hi
+    /// The voxels changed since: per padded voxel row (pz * (ChunkSize + 4) + py), bit px. Empty when
+    /// nothing is recorded; the whole changed box counts then.
+    std::vector<uint64_t> ChangedVoxels;
     bool HasMesh = false;
 
     /// Widens the changed box.
@@ -51,6 +54,8 @@ struct MeshScratch {
     std::vector<uint16_t> Buckets;     // each new triangle's bucket
     std::vector<uint32_t> BucketFill;  // the bucket sort's fill cursors
     std::vector<uint32_t> RowIndices, RowVertices;  // the new mesh's row tables
+    std::vector<uint64_t>
+        AffectedCells;  // per padded cell row (pz * P + py): bit px when its vertex may move
     uint32_t CurrentStamp = 0;
 };
 

@@ -309,6 +309,9 @@ void VoxelTerrain::Apply(const Modification& mod) {
     if (glm::any(glm::greaterThan(box.Lo, box.Hi))) {
         return;
     }
+    box.Words = (box.Hi.x - box.Lo.x + 64) / 64;
+    box.Changed.assign(static_cast<size_t>(box.Hi.z - box.Lo.z + 1) * (box.Hi.y - box.Lo.y + 1) * box.Words,
+                       0);
     // The Reset brush recomputes the authored ground of the columns it covers.
     std::vector<AuthoredColumn> authored;
     if (mod.Action == ActionType::Reset) {
@@ -334,7 +337,7 @@ void VoxelTerrain::Apply(const Modification& mod) {
     if (mod.Action != ActionType::Paint) {
         _heights->Update(*_grid, box.ChangedLo, box.ChangedHi);
     }
-    MarkDirty(box.ChangedLo, box.ChangedHi);
+    MarkDirty(box);
 }
 
 void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
@@ -385,6 +388,7 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
                             material = writeMaterial = _grid->WritableMaterial(chunk);
                         }
                         writeMaterial[i] = next;
+                        box.Mark(x, y, z);
                         changed = true;
                     }
                     continue;
@@ -400,6 +404,7 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
                         density = writeDensity = _grid->WritableDensity(chunk);
                     }
                     writeDensity[i] = next;
+                    box.Mark(x, y, z);
                     box.ChangedLo = glm::min(box.ChangedLo, glm::ivec3(x, y, z));
                     box.ChangedHi = glm::max(box.ChangedHi, glm::ivec3(x, y, z));
                     changed = true;
@@ -417,21 +422,66 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
     }
 }
 
-void VoxelTerrain::MarkDirty(glm::ivec3 lo, glm::ivec3 hi) {
+namespace {
+
+// Bits [offset, offset + 64) of a row of words (bits outside the row read as 0).
+uint64_t BitsAt(const uint64_t* row, int words, int offset) {
+    const int w = offset >= 0 ? offset / 64 : -((-offset + 63) / 64);
+    const int s = offset - 64 * w;
+    auto word = [&](int i) { return i >= 0 && i < words ? row[i] : uint64_t{0}; };
+    return s == 0 ? word(w) : (word(w) >> s) | (word(w + 1) << (64 - s));
+}
+
+}  // namespace
+
+void VoxelTerrain::MarkDirty(const StrokeBox& box) {
     // A chunk's mesh reads its voxels plus two voxels below and two above (cells of the apron and the
     // central differences of their normals).
-    const int n = _desc.ChunkSize;
+    const glm::ivec3 lo = box.ChangedLo, hi = box.ChangedHi;
+    const int n = _desc.ChunkSize, p = n + 4;
     const glm::ivec3 chunks = _grid->ChunkDims();
     glm::ivec3 cLo(0), cHi(0);
     for (int a = 0; a < 3; ++a) {
         cLo[a] = std::max(FloorDiv(lo[a] - 2, n), 0);
         cHi[a] = std::min(FloorDiv(hi[a] + 2, n), chunks[a] - 1);
     }
+    const uint64_t paddedMask = (uint64_t{1} << p) - 1;
     for (int cz = cLo.z; cz <= cHi.z; ++cz) {
         for (int cy = cLo.y; cy <= cHi.y; ++cy) {
             for (int cx = cLo.x; cx <= cHi.x; ++cx) {
                 const int chunk = _grid->ChunkIndex(cx, cy, cz);
-                _meshStates[chunk].MarkChanged(lo, hi);
+                ChunkMeshState& state = _meshStates[chunk];
+                state.MarkChanged(lo, hi);
+                // The changed voxels in the chunk's padded block, which repeats the field's edge voxels.
+                if (state.ChangedVoxels.empty()) {
+                    state.ChangedVoxels.assign(static_cast<size_t>(p) * p, 0);
+                }
+                const glm::ivec3 base = glm::ivec3(cx, cy, cz) * n;
+                // Padded rows that can map into the changed box (two more either side for the repeated edge).
+                const int pzFrom = std::max(0, lo.z - base.z), pzTo = std::min(p - 1, hi.z - base.z + 4);
+                const int pyFrom = std::max(0, lo.y - base.y), pyTo = std::min(p - 1, hi.y - base.y + 4);
+                for (int pz = pzFrom; pz <= pzTo; ++pz) {
+                    const int gz = std::clamp(base.z + pz - 2, 0, _dims.z - 1);
+                    if (gz < box.Lo.z || gz > box.Hi.z) {
+                        continue;
+                    }
+                    for (int py = pyFrom; py <= pyTo; ++py) {
+                        const int gy = std::clamp(base.y + py - 2, 0, _dims.y - 1);
+                        if (gy < box.Lo.y || gy > box.Hi.y) {
+                            continue;
+                        }
+                        const uint64_t* row = box.Changed.data() + box.Row(gy, gz);
+                        uint64_t bits = BitsAt(row, box.Words, base.x - 2 - box.Lo.x) & paddedMask;
+                        if (base.x == 0) {
+                            bits = (bits & ~uint64_t{3}) | ((bits >> 2) & 1) * 3;
+                        }
+                        if (base.x + n == _dims.x) {
+                            bits = (bits & ~(uint64_t{3} << (n + 2))) |
+                                   ((bits >> (n + 1)) & 1) * (uint64_t{3} << (n + 2));
+                        }
+                        state.ChangedVoxels[static_cast<size_t>(pz) * p + py] |= bits;
+                    }
+                }
                 if (!_dirtyFlags[chunk]) {
                     _dirtyFlags[chunk] = 1;
                     _dirtyList.push_back(chunk);

@@ -190,6 +190,16 @@ private:
     struct StrokeBox {
         glm::ivec3 Lo{0}, Hi{0};                                // voxels the stroke may reach
         glm::ivec3 ChangedLo{INT32_MAX}, ChangedHi{INT32_MIN};  // voxels it did change
+        /// Which voxels it changed: per row (y, z) of the box, Words words of bits, bit x - Lo.x.
+        std::vector<uint64_t> Changed;
+        int Words = 0;
+        size_t Row(int y, int z) const {
+            return (static_cast<size_t>(z - Lo.z) * (Hi.y - Lo.y + 1) + (y - Lo.y)) * Words;
+        }
+        void Mark(int x, int y, int z) {
+            const int b = x - Lo.x;
+            Changed[Row(y, z) + (b >> 6)] |= uint64_t{1} << (b & 63);
+        }
     };
 
     void Apply(const Modification& mod);
@@ -197,7 +207,7 @@ private:
                       const std::vector<AuthoredColumn>& authored, StrokeBox& box);
     void FillAuthored();
     void AuthoredChunk(int chunk, int8_t* density) const;
-    void MarkDirty(glm::ivec3 lo, glm::ivec3 hi);
+    void MarkDirty(const StrokeBox& box);
     void RemeshDirty();
     void MeshChunks(const std::vector<int>& chunks);
     void Log(int level, const std::string& message) const;
