@@ -603,31 +603,48 @@ glm::vec3 VoxelTerrain::BoundsMax() const {
     return _desc.Origin + glm::vec3(_dims - 1) * _desc.VoxelSize;
 }
 
-std::optional<RayHit> VoxelTerrain::Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance) const {
+// Both ray casts below in one body, inlined into each.
+[[gnu::always_inline]] inline bool VoxelTerrain::CastInto(glm::vec3 origin, glm::vec3 dir, float maxDistance,
+                                                          RayHit& out) const {
+    VoxelHit hit;
     if (dir.x == 0.0f && dir.z == 0.0f && dir.y < 0.0f && _setUp) {
-        VoxelHit hit;
         if (!VoxelRaycaster(*_grid, *_heights)
                  .CastDown((origin - _desc.Origin) * _invVoxelSize, maxDistance * _invVoxelSize, hit)) {
-            return std::nullopt;
+            return false;
         }
-        return RayHit{_desc.Origin + hit.Point * _desc.VoxelSize, hit.Normal, hit.T * _desc.VoxelSize};
+    } else {
+        if (!_setUp || !Finite(origin) || !Finite(dir) || !(maxDistance >= 0) ||
+            !std::isfinite(maxDistance)) {
+            return false;
+        }
+        const float length2 = glm::dot(dir, dir);
+        if (!(length2 > 1e-24f)) {
+            return false;
+        }
+        if (std::abs(length2 - 1.0f) > 1e-6f) {
+            dir /= std::sqrt(length2);
+        }
+        if (!VoxelRaycaster(*_grid, *_heights)
+                 .Cast((origin - _desc.Origin) * _invVoxelSize, dir, maxDistance * _invVoxelSize, hit)) {
+            return false;
+        }
     }
-    if (!_setUp || !Finite(origin) || !Finite(dir) || !(maxDistance >= 0) || !std::isfinite(maxDistance)) {
+    out.Point = _desc.Origin + hit.Point * _desc.VoxelSize;
+    out.Normal = hit.Normal;
+    out.Distance = hit.T * _desc.VoxelSize;
+    return true;
+}
+
+std::optional<RayHit> VoxelTerrain::Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance) const {
+    RayHit hit;
+    if (!CastInto(origin, dir, maxDistance, hit)) {
         return std::nullopt;
     }
-    const float length2 = glm::dot(dir, dir);
-    if (!(length2 > 1e-24f)) {
-        return std::nullopt;
-    }
-    if (std::abs(length2 - 1.0f) > 1e-6f) {
-        dir /= std::sqrt(length2);
-    }
-    const VoxelRaycaster caster(*_grid, *_heights);
-    VoxelHit hit;
-    if (!caster.Cast((origin - _desc.Origin) * _invVoxelSize, dir, maxDistance * _invVoxelSize, hit)) {
-        return std::nullopt;
-    }
-    return RayHit{_desc.Origin + hit.Point * _desc.VoxelSize, hit.Normal, hit.T * _desc.VoxelSize};
+    return hit;
+}
+
+bool VoxelTerrain::Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance, RayHit& hit) const {
+    return CastInto(origin, dir, maxDistance, hit);
 }
 
 float VoxelTerrain::SampleDensity(glm::vec3 worldPos) const {

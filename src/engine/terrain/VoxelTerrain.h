@@ -142,6 +142,8 @@ public:
     /// inside ground hits at distance 0, with the density gradient as normal. Outside the field's box there
     /// is no ground; a ray entering the box where ground is solid hits the box face, with the face as normal.
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance) const;
+    /// Raycast into a hit of the caller's (left as it was on a miss): the physics queries' path.
+    bool Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance, RayHit& hit) const;
     /// Trilinear signed distance in world units (positive inside ground); outside the box it reads as air.
     float SampleDensity(glm::vec3 worldPos) const;
     bool IsSolid(glm::vec3 worldPos) const { return SampleDensity(worldPos) > 0.0f; }
@@ -202,6 +204,7 @@ private:
         }
     };
 
+    bool CastInto(glm::vec3 origin, glm::vec3 dir, float maxDistance, RayHit& hit) const;
     void Apply(const Modification& mod);
     void ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
                       const std::vector<AuthoredColumn>& authored, StrokeBox& box);
