@@ -157,7 +157,6 @@ public:
             if (_s.OldToNew.size() < oldVertices) {
                 _s.OldToNew.resize(oldVertices + oldVertices / 2);
             }
-            FindAffectedCells();
         }
         _density = _s.Density.data();
         _material = _s.Material.data();
@@ -255,8 +254,9 @@ private:
             _spanHi = std::max(_spanHi, _state.RowsFrom + _state.RowsPerSlab - 1);
         }
         if (_spanLo > _spanHi) {
-            return;
+            return;  // no surface before or after: nothing to remesh
         }
+        FindAffectedCells();
         // The voxels the remeshed rows read: two rows either side of them.
         int zLo = P, zHi = -1, yLo = P, yHi = -1;
         for (int pz = 2; pz < N + 2; ++pz) {
