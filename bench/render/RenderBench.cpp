@@ -2,6 +2,7 @@
 // - a representative dig site: a carved ground of about 30k triangles with the terrain shader, 40 toon items
 //   with blob shadows, one outlined item buried under the ground;
 // - a 32 × 32 m voxel terrain drawn by its TerrainRenderer, still and while the shovel carves it each frame;
+// - a level-sized shaped ground with its own colours under the level's cameras;
 // - 500 live particles (simulated and drawn), and their simulation alone.
 //
 //     bench_render [--screenshot=path.png] [benchmark flags]
@@ -22,6 +23,7 @@
 
 #include "BenchStats.h"
 #include "OffscreenBench.h"
+#include "ShapedLevel.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Render.h"
@@ -274,6 +276,71 @@ BENCHMARK(BM_TerrainFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// A level-sized shaped ground (ShapedLevel.h) with its own colours and a pre-dug trench painted with layer 1,
+// seen by the shovel's camera (arg 0: 6.5 up, 4.5 back, pitched 55 degrees) or the wider level camera
+// (arg 1: 9 up, 7 back, pitched 52 degrees), both looking at the origin.
+struct ShapedLevelSite {
+    testing_support::ModularEngine engine;
+    terrain::TerrainKitRuntime* kit = nullptr;
+    terrain::Terrain* ground = nullptr;
+
+    explicit ShapedLevelSite(bool wide) {
+        Scene& scene = engine.GetScene();
+        kit = &scene.CreateObject("TerrainKit").AddComponent<terrain::TerrainKitRuntime>();
+        SceneObject& object = scene.CreateObject("Ground");
+        object.GetTransform().SetPosition(bench::kLevelOrigin);
+        ground = &object.AddComponent<terrain::Terrain>();
+        bench::AuthorShapedLevel(*ground);
+        object.AddComponent<TerrainRenderer>();
+        kit->SetupTerrain(*ground);
+        // The trench the level set-up digs and paints, from the ground's height along its line.
+        for (float x = -1.6f; x <= 1.6f; x += 0.4f) {
+            const auto hit = ground->Voxels()->Raycast({x, 8.0f, -2.2f}, {0, -1, 0}, 16.0f);
+            terrain::Modification mod;
+            mod.Point = hit ? hit->Point : glm::vec3(x, 0.0f, -2.2f);
+            mod.Brush = terrain::BrushShape::RoundedCube;
+            mod.Size = 0.45f;
+            kit->ModifyImmediate(ground, mod);
+            mod.Action = terrain::ActionType::Paint;
+            mod.TextureIndex = 1;
+            mod.Size = 0.6f;
+            kit->ModifyImmediate(ground, mod);
+        }
+        SceneObject& cam = scene.CreateObject("Main Camera");
+        cam.GetTransform().SetPosition(wide ? glm::vec3(0.0f, 9.0f, -7.0f) : glm::vec3(0.0f, 6.5f, -4.5f));
+        cam.GetTransform().SetRotation(
+            glm::angleAxis(glm::radians(wide ? 52.1f : 55.3f), glm::vec3(1, 0, 0)));
+        Camera& camera = cam.AddComponent<Camera>();
+        camera.FieldOfView = 50;
+        camera.ClearColor = Color::FromHex(0x8ED6F7);
+        engine.Frame(1.0 / 60.0);  // the renderer's copy of every chunk and of the ground's colours
+    }
+};
+
+void BM_ShapedLevelFrame(benchmark::State& state) {
+    Context& gl = Gl();
+    if (!gl.renderer) {
+        state.SkipWithError(("no offscreen GL ES context: " + gl.error).c_str());
+        return;
+    }
+    const bool wide = state.range(0) != 0;
+    ShapedLevelSite site(wide);
+    gl.renderer->Render(site.engine.GetScene());
+    glFinish();
+    TimeFrames(state, site.engine.GetScene(), [] {});
+    state.counters["chunks_drawn"] = gl.renderer->Stats().TerrainChunks;
+    if (!g_screenshot.empty()) {
+        gl.renderer->SaveScreenshot(ShotPath(wide ? "shaped_level_wide" : "shaped_level"));
+    }
+}
+BENCHMARK(BM_ShapedLevelFrame)
+    ->ArgName("wide")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // A looping fountain that keeps about 500 particles alive, over the dig site's ground.
 struct ParticleSite {

@@ -1,8 +1,14 @@
-// Layout and draw-list building of a busy canvas, the start-up sprite painting and a sprite library's
-// packing (of what an engine with the game holds: the engine's sprites and the game's).
+// Layout and draw-list building of a busy canvas and of world canvases (with the heap allocations counted per
+// frame), the start-up sprite painting and a sprite library's packing (of what an engine with the game holds:
+// the engine's sprites and the game's).
 
 #include <benchmark/benchmark.h>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +17,30 @@
 #include "engine/ui/SpriteArt.h"
 #include "engine/ui/Ui.h"
 #include "game/ui/art/GameSprites.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+// Counts every allocation of the program. GCC flags the free() of what the replaced operator new returned
+// once both are inlined; they are a matching pair here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace engine::ui {
 namespace {
@@ -67,10 +97,13 @@ BENCHMARK(BM_LayoutBusyCanvas)->Unit(benchmark::kMicrosecond);
 void BM_DrawListBusyCanvas(benchmark::State& state) {
     BusyCanvas c;
     c.ui.BuildDrawList(c.list);
+    const long long before = g_allocations.load();
     for (auto _ : state) {
         c.ui.BuildDrawList(c.list);
         benchmark::DoNotOptimize(c.list.Vertices.data());
     }
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["runs"] = static_cast<double>(c.list.Runs.size());
     state.counters["triangles"] = static_cast<double>(c.list.Indices.size() / 3);
 }
@@ -85,6 +118,58 @@ void BM_RouteBusyCanvas(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RouteBusyCanvas)->Unit(benchmark::kMicrosecond);
+
+// 40 world canvases standing over the ground, each a progress bar and a "Size N" label, turned towards a
+// camera every frame as the game's facing rule does, and their world draw list built.
+void BM_WorldDrawListStatusCanvases(benchmark::State& state) {
+    Scene scene;
+    Input input;
+    UiSystem ui{scene, &input};
+    UiDrawList list;
+    std::vector<Transform*> canvases;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& canvas = scene.CreateObject("Status" + std::to_string(i));
+        canvas.AddComponent<Canvas>().RenderMode = CanvasRenderMode::WorldSpace;
+        canvas.AddComponent<RectTransform>().SizeDelta = {200, 60};
+        canvas.GetTransform().SetPosition({(i % 8) * 2.0f - 7, 1.5f, (i / 8) * 2.0f + 3});
+        canvas.GetTransform().SetLocalScale(glm::vec3(0.01f));
+        canvases.push_back(&canvas.GetTransform());
+        SceneObject& bar = scene.CreateObject("Bar", &canvas);
+        RectTransform& r = bar.AddComponent<RectTransform>();
+        r.AnchorMin = {0, 0};
+        r.AnchorMax = {1, 0};
+        r.Pivot = {0.5f, 0};
+        r.AnchoredPosition = {0, 6};
+        r.SizeDelta = {-12, 16};
+        Image& fill = bar.AddComponent<Image>();
+        fill.Type = ImageType::Filled;
+        fill.FillAmount = (i % 10) / 10.0f;
+        SceneObject& text = scene.CreateObject("Size", &canvas);
+        RectTransform& t = text.AddComponent<RectTransform>();
+        t.AnchoredPosition = {0, 10};
+        t.SizeDelta = {180, 30};
+        Label& label = text.AddComponent<Label>();
+        label.Text = "Size " + std::to_string(i % 5 + 1);
+        label.FontSize = 24;
+    }
+    glm::vec3 camera(0, 6, -6);
+    ui.BuildWorldDrawList(camera, list);
+    float angle = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        angle += 0.01f;
+        for (Transform* t : canvases) {
+            t->SetRotation(glm::angleAxis(angle, glm::vec3(0, 1, 0)));
+        }
+        ui.BuildWorldDrawList(camera, list);
+        benchmark::DoNotOptimize(list.Vertices.data());
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["runs"] = static_cast<double>(list.Runs.size());
+    state.counters["triangles"] = static_cast<double>(list.Indices.size() / 3);
+}
+BENCHMARK(BM_WorldDrawListStatusCanvases)->Unit(benchmark::kMicrosecond);
 
 // Painting every sprite of an engine with the game, as the first engine of a process does: fresh sheets each
 // run, since a sheet paints only once.

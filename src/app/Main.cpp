@@ -12,6 +12,7 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/camera/CameraModule.h"
 #include "engine/console/ConsoleModule.h"
+#include "engine/haptics/HapticsModule.h"
 #include "engine/log/Log.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/render/RenderModule.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
     // What the program is made of, beside the engine's own scene, clocks, tweens, physics and audio. Within a
     // frame step, a module attached earlier works first: the console decides whether its panel holds the
     // pointer before the UI routes it.
+    engine.Attach(engine::HapticsModule());
     engine.Attach(engine::AnimationModule());
     engine.Attach(engine::TerrainModule());
     engine.Attach(engine::RenderModule());

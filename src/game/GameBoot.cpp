@@ -7,8 +7,10 @@
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
+#include "game/digging/ShovelQuery.h"
 #include "game/flow/LevelQuery.h"
 #include "game/services/CameraService.h"
+#include "game/services/FeedbackQuery.h"
 #include "game/services/analytics/AnalyticsInitializer.h"
 #include "game/services/analytics/AnalyticsQuery.h"
 #include "game/services/analytics/AppMetricaActivator.h"
@@ -96,6 +98,8 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterScreensQuery(engine);
     RegisterAnalyticsQuery(engine);
     RegisterLevelQueries(engine);
+    RegisterDiggingQueries(engine);
+    RegisterFeedbackQueries(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the

@@ -18,7 +18,7 @@ void RegisterGameTypes();
 
 /// The game as a module of the engine: its types, its sprites (added to the UI module's sprite library, so
 /// attach it after the UI module and before the content loads) and its automation queries (`get state`,
-/// `get player`, `get runtime`, `get camera`, `get screens`).
+/// `get player`, `get runtime`, `get camera`, `get screens`, `get haptics`, `get effects` ...).
 engine::Module GameModule();
 
 /// Loads the game scene into the engine's scene; its entry point starts the game on the first frame.

@@ -30,7 +30,10 @@ void RegisterBalanceDataTypes();
 void RegisterStaticDataTypes();
 void RegisterPlayerDataTypes();
 void RegisterSharedDataTypes();
+void RegisterDiggingMechanicTypes();
 void RegisterPoolObjectTypes();
+void RegisterTerrainDiggableTypes();
+void RegisterAnimationDigEventTypes();
 void RegisterAppMetricaSettingsTypes();
 void RegisterAnalyticsTypes();
 void RegisterAM_AnalyticsTypes();
@@ -51,6 +54,9 @@ void RegisterBoosterButtonTypes();
 void RegisterOneStickControlScreenTypes();
 void RegisterPauseScreenTypes();
 void RegisterSettingScreenTypes();
+void RegisterBoosterRewardPanelTypes();
+void RegisterLevelCompleteScreenTypes();
+void RegisterLevelFailedScreenTypes();
 void RegisterAppModeTypes();
 void RegisterAppModeControllerTypes();
 void RegisterDebugScreenTypes();
@@ -86,6 +92,10 @@ void RegisterGameTypes() {
         RegisterStaticDataTypes();
         RegisterPlayerDataTypes();
         RegisterSharedDataTypes();
+        // Digging
+        RegisterTerrainDiggableTypes();
+        RegisterAnimationDigEventTypes();
+        RegisterDiggingMechanicTypes();
         // Services
         RegisterPoolObjectTypes();
         RegisterAppMetricaSettingsTypes();
@@ -110,6 +120,9 @@ void RegisterGameTypes() {
         RegisterOneStickControlScreenTypes();
         RegisterPauseScreenTypes();
         RegisterSettingScreenTypes();
+        RegisterBoosterRewardPanelTypes();
+        RegisterLevelCompleteScreenTypes();
+        RegisterLevelFailedScreenTypes();
         // Debug tools
         RegisterAppModeTypes();
         RegisterAppModeControllerTypes();

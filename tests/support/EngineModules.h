@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/camera/CameraModule.h"
 #include "engine/console/ConsoleModule.h"
+#include "engine/haptics/HapticsModule.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Engine.h"
@@ -20,6 +21,7 @@ namespace engine::testing_support {
 
 /// Attaches every engine module, as the executable does.
 inline void AttachEngineModules(Engine& engine) {
+    engine.Attach(HapticsModule());
     engine.Attach(AnimationModule());
     engine.Attach(TerrainModule());
     engine.Attach(RenderModule());

@@ -34,6 +34,9 @@ public:
     virtual Automation& GetAutomation() = 0;
     /// True while the application is in the background (frames then run only their events step).
     virtual bool IsPaused() const = 0;
+    /// True for an engine without devices (no window, no sound card, no controllers): modules then record
+    /// what they would play instead of opening devices.
+    virtual bool IsHeadless() const = 0;
     /// Adds work to a step of the frame; within a step, work runs in the order it was added.
     virtual void AddStep(FrameStep step, std::string name, std::function<void()> work) = 0;
 };

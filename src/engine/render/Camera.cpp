@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/scene/Reflection.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -62,6 +63,16 @@ void Camera::AddEffect(std::shared_ptr<ImageEffect> effect) {
 
 void Camera::RemoveEffect(const ImageEffect* effect) {
     std::erase_if(_effects, [effect](const auto& e) { return e.get() == effect; });
+}
+
+Camera* MainCamera(Scene& scene) {
+    Camera* main = nullptr;
+    for (Camera* c : scene.Each<Camera>()) {
+        if (!main || c->Depth > main->Depth) {
+            main = c;
+        }
+    }
+    return main;
 }
 
 /// Registers the authored types of this file with the reflection registry.

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class Scene;
+
 /// A ray from an origin along a unit direction.
 struct Ray {
     glm::vec3 Origin{0.0f};
@@ -61,5 +63,9 @@ public:
 private:
     std::vector<std::shared_ptr<ImageEffect>> _effects;
 };
+
+/// The main camera: the one the renderer draws with, the enabled camera of the highest depth (the first of
+/// them on a tie); null when there is none.
+Camera* MainCamera(Scene& scene);
 
 }  // namespace engine

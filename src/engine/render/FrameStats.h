@@ -27,6 +27,7 @@ struct FrameStats {
     int WorldLabels = 0;
     int WorldImages = 0;
     int BlobShadows = 0;
+    /// Outline components drawn (one for a model of several meshes under one outline).
     int Outlines = 0;
     int ImageEffects = 0;
     /// Milliseconds of CPU time spent in Render (the GPU may still be drawing).

@@ -10,7 +10,8 @@ void RegisterOutlineTypes() {
         .Field("Color", &Outline::OutlineColor)
         .Field("Width", &Outline::Width)
         .Field("ShowThroughGeometry", &Outline::ShowThroughGeometry)
-        .Field("FillOpacity", &Outline::FillOpacity);
+        .Field("FillOpacity", &Outline::FillOpacity)
+        .Field("IncludeChildren", &Outline::IncludeChildren);
 }
 
 }  // namespace engine

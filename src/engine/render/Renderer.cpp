@@ -305,6 +305,7 @@ void Renderer::Render(Scene& scene) {
     const RenderTexture* final = &_scene;
     if (camera) {
         SetFrameFromCamera(scene, *camera);
+        GatherOutlinedRenderers(scene);
         GatherDrawItems(scene);
         DrawScene(scene, *camera);
         final = RunImageEffects(*camera);
@@ -316,13 +317,7 @@ void Renderer::Render(Scene& scene) {
 
 // The camera of the highest depth among the enabled ones.
 Camera* Renderer::PickCamera(Scene& scene) {
-    Camera* camera = nullptr;
-    for (Camera* c : scene.Each<Camera>()) {
-        if (!camera || c->Depth > camera->Depth) {
-            camera = c;
-        }
-    }
-    return camera;
+    return MainCamera(scene);
 }
 
 void Renderer::ClearSceneTarget(const Camera* camera) {
@@ -362,6 +357,32 @@ void Renderer::SetFrameFromCamera(Scene& scene, const Camera& camera) {
     _f.Fog = {_settings.FogStart, _settings.FogEnd};
     _f.Toon = {static_cast<float>(std::clamp(_settings.ToonBands, 2, 3)), _settings.ToonSoftness,
                std::clamp(_settings.ShadowFloor, 0.0f, 1.0f), 0.0f};
+}
+
+// The mesh renderers each enabled outline covers: its object's, and with IncludeChildren its descendants',
+// except below a descendant whose own enabled outline covers that branch. Only the running outlines are
+// visited, so a frame without one does nothing here.
+void Renderer::GatherOutlinedRenderers(Scene& scene) {
+    _outlineOf.clear();
+    for (const Outline* outline : scene.Each<Outline>()) {
+        auto cover = [&](auto& self, const SceneObject& object) -> void {
+            for (const auto& component : object.Components()) {
+                if (auto* r = dynamic_cast<const MeshRenderer*>(component.get())) {
+                    _outlineOf[r] = outline;
+                }
+            }
+            if (!outline->IncludeChildren) {
+                return;
+            }
+            for (const Transform* child : object.GetTransform().Children()) {
+                const Outline* own = child->GetObject().GetComponent<Outline>();
+                if (!own || !own->IsActiveAndEnabled()) {
+                    self(self, child->GetObject());
+                }
+            }
+        };
+        cover(cover, outline->GetObject());
+    }
 }
 
 // What to draw: every visible mesh renderer and the ground's chunks (already in world space). An item blends
@@ -405,15 +426,17 @@ void Renderer::GatherDrawItems(Scene& scene) {
             continue;
         }
         DrawItem& item = add(r, *mesh, material, *program, r->GetTransform().LocalToWorldMatrix(), r->Tint);
-        if (const Outline* o = r->GetObject().GetComponent<Outline>(); o && o->IsActiveAndEnabled()) {
-            item.TheOutline = o;
+        if (!_outlineOf.empty()) {
+            if (auto found = _outlineOf.find(r); found != _outlineOf.end()) {
+                item.TheOutline = found->second;
+            }
         }
     }
     for (TerrainRenderer* t : scene.Each<TerrainRenderer>()) {
         if (!t->Visible) {
             continue;
         }
-        const Material& material = t->MaterialAsset.Get() ? *t->MaterialAsset.Get() : _terrainMaterial;
+        const Material& material = t->GetMaterial() ? *t->GetMaterial() : _terrainMaterial;
         ShaderProgram* program = Program(material.Shader());
         if (!program) {
             continue;
@@ -547,6 +570,8 @@ void Renderer::DrawItems(std::vector<DrawItem>& all, bool transparent, bool cast
         });
         glDisable(GL_BLEND);
     }
+    // The material's states depend on the pass (blending, depth writes): set them anew for its first item.
+    _boundMaterial = nullptr;
     for (DrawItem* item : items) {
         const Material& m = *item->TheMaterial;
         ShaderProgram& p = *item->Program;
@@ -740,7 +765,8 @@ void Renderer::DrawOutlines(const std::vector<DrawItem>& items) {
     if (_mask.Size() != _drawable || _mask.Framebuffer() == 0) {
         _mask.CreateSharingDepth(_drawable, _scene);
     }
-    // 1. The mask: each outlined object's silhouette in its colour, width in alpha.
+    // 1. The mask: each outlined mesh's silhouette in its outline's colour, width in alpha; the meshes of one
+    // outline make one shape, so the ring below goes around them together.
     _mask.Bind();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -755,6 +781,7 @@ void Renderer::DrawOutlines(const std::vector<DrawItem>& items) {
     glPolygonOffset(-1.0f, -4.0f);
     float maxWidth = 0, fill = 0;
     glm::vec2 lo(1e9f), hi(-1e9f);
+    std::vector<const Outline*> drawn;
     for (const DrawItem* item : outlined) {
         const Outline& o = *item->TheOutline;
         float width = std::clamp(o.Width, 0.0f, 32.0f);
@@ -772,7 +799,9 @@ void Renderer::DrawOutlines(const std::vector<DrawItem>& items) {
         int count = item->TheMesh->Bind();
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
         Count(count);
-        ++_stats.Outlines;
+        if (std::find(drawn.begin(), drawn.end(), &o) == drawn.end()) {
+            drawn.push_back(&o);
+        }
         // The object's screen rectangle; a box reaching behind the camera covers the whole screen.
         const Bounds& b = item->WorldBounds;
         for (int i = 0; i < 8; ++i) {
@@ -792,6 +821,7 @@ void Renderer::DrawOutlines(const std::vector<DrawItem>& items) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    _stats.Outlines += static_cast<int>(drawn.size());
 
     // 2. The ring: grow the mask by each object's width around its silhouette, only inside its rectangle.
     _scene.Bind();

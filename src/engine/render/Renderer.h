@@ -32,6 +32,8 @@
 namespace engine {
 
 class Scene;
+class MeshRenderer;
+class Outline;
 class ShaderProgram;
 class Renderer;
 
@@ -143,6 +145,7 @@ private:
     Camera* PickCamera(Scene& scene);
     void ClearSceneTarget(const Camera* camera);
     void SetFrameFromCamera(Scene& scene, const Camera& camera);
+    void GatherOutlinedRenderers(Scene& scene);
     void GatherDrawItems(Scene& scene);
     void DrawScene(Scene& scene, const Camera& camera);
     const RenderTexture* RunImageEffects(const Camera& camera);
@@ -166,6 +169,8 @@ private:
     const RenderTexture* _lastFrame = nullptr;
     unsigned _emptyVao = 0;
     std::vector<DrawItem> _drawItems;  // this frame's, kept so a frame allocates none
+    // This frame's outlined mesh renderers and the outline each is drawn in.
+    std::unordered_map<const MeshRenderer*, const Outline*> _outlineOf;
 
     std::unordered_map<const ShaderSource*, std::unique_ptr<ShaderProgram>> _programs;
     std::map<std::string, std::unique_ptr<Texture>, std::less<>> _builtinTextures;

@@ -186,8 +186,9 @@ void main() {
 )";
 
 // Four ground layers blended by the vertex weights, each mapped from three sides (triplanar) so carved walls
-// have no stretched texture; deep ground darkens towards DeepColor so holes read at a glance. The tint's
-// alpha fades the ground as a whole.
+// have no stretched texture; deep ground darkens towards DeepColor so holes read at a glance, and Relief
+// shades slopes by how they face the sun (level ground keeps its colour). The tint's alpha fades the ground
+// as a whole.
 const char* kTerrainFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -206,6 +207,7 @@ uniform float uDeepStart;
 uniform float uDeepEnd;
 uniform vec4 uDeepColor;
 uniform float uRimStrength;
+uniform float uRelief;
 
 vec3 Triplanar(sampler2D t, vec3 p, vec3 w) {
     vec3 c = vec3(0.0);
@@ -233,6 +235,10 @@ void main() {
     float deep = uDeepStart > uDeepEnd ? smoothstep(uDeepStart, uDeepEnd, vWorldPos.y) : 0.0;
     albedo = mix(albedo, albedo * ToLinear(uDeepColor.rgb), deep * uDeepColor.a);
     vec3 v = normalize(uCameraPos - vWorldPos);
+    // Relief: slopes facing the sun more than level ground brighten, those facing away darken, smoothly,
+    // so gentle hills and hollows read from above where the banded light alone would leave them flat.
+    float relief = clamp(dot(n, uLightDir) / max(uLightDir.y, 0.2), 0.0, 1.25);
+    albedo *= mix(1.0, relief, uRelief);
     vec3 c = ToonLight(albedo, n, v, uRimStrength, 3.0);
     fragColor = vec4(ToDisplay(ApplyFog(c, vWorldPos)), uTint.a);
 }
@@ -382,7 +388,8 @@ void AddBuiltinShaders(Registry& registry) {
           ColorParam("Tint1", {0.78f, 0.56f, 0.40f, 1}), ColorParam("Tint2", {0.96f, 0.66f, 0.46f, 1}),
           ColorParam("Tint3", {0.62f, 0.86f, 0.42f, 1}), Float("TextureScale", 0.35f),
           Float("DeepStart", -0.5f), Float("DeepEnd", -4.0f),
-          ColorParam("DeepColor", {0.55f, 0.42f, 0.40f, 0.75f}), Float("RimStrength", 0.0f)}});
+          ColorParam("DeepColor", {0.55f, 0.42f, 0.40f, 0.75f}), Float("RimStrength", 0.0f),
+          Float("Relief", 0.7f)}});
     add({"copy", ShaderKind::FullScreen, "", kCopyFragment, {}});
     add({"internal/blob_shadow", ShaderKind::Internal, kBlobVertex, kBlobFragment, {}});
     add({"internal/outline_mask", ShaderKind::Internal, kOutlineMaskVertex, kOutlineMaskFragment, {}});

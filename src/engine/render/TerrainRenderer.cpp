@@ -1,11 +1,27 @@
 #include "engine/render/TerrainRenderer.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/terrain/Terrain.h"
 
 namespace engine {
+namespace {
+
+// What the renderer draws a terrain with when its renderer names no material (the built-in
+// "materials/terrain").
+const Material& DefaultTerrainMaterial() {
+    static const Material material = [] {
+        Material m("terrain");
+        m.Cull = CullMode::Off;
+        return m;
+    }();
+    return material;
+}
+
+}  // namespace
 
 TerrainRenderer::TerrainRenderer(const TerrainRenderer& other)
     : SceneComponent(other),
@@ -23,8 +39,42 @@ const engine::Mesh* TerrainRenderer::ChunkMesh(int chunk) const {
     return _chunks[static_cast<size_t>(chunk)].get();
 }
 
+const engine::Material* TerrainRenderer::GetMaterial() const {
+    return _colored ? _colored.get() : MaterialAsset.Get();
+}
+
+void TerrainRenderer::TakeColors(const terrain::Terrain* ground) {
+    static const char* const kTints[] = {"Tint0", "Tint1", "Tint2", "Tint3"};
+    const auto authored = [](const Color& c) { return c.a > 0.0f; };
+    const bool any =
+        ground && (authored(ground->DeepColor) ||
+                   std::any_of(ground->TextureLayers.begin(), ground->TextureLayers.end(),
+                               [&](const terrain::TerrainTextureLayer& l) { return authored(l.Tint); }));
+    if (!any) {
+        _colored.reset();
+        return;
+    }
+    // The base is copied every frame, so changes to the shared material still show.
+    const engine::Material& base = MaterialAsset.Get() ? *MaterialAsset.Get() : DefaultTerrainMaterial();
+    if (_colored) {
+        *_colored = base;
+    } else {
+        _colored = std::make_unique<engine::Material>(base);
+    }
+    const size_t layers = std::min<size_t>(ground->TextureLayers.size(), 4);
+    for (size_t i = 0; i < layers; ++i) {
+        if (authored(ground->TextureLayers[i].Tint)) {
+            _colored->SetColor(kTints[i], ground->TextureLayers[i].Tint);
+        }
+    }
+    if (authored(ground->DeepColor)) {
+        _colored->SetColor("DeepColor", ground->DeepColor);
+    }
+}
+
 int TerrainRenderer::Sync() {
     auto* ground = GetObject().GetComponent<terrain::Terrain>();
+    TakeColors(ground);
     const terrain::VoxelTerrain* voxels = ground ? ground->Voxels() : nullptr;
     if (!voxels) {
         _voxels = nullptr;
@@ -71,6 +121,7 @@ int TerrainRenderer::Sync() {
 }
 
 void TerrainRenderer::OnDestroy() {
+    _colored.reset();
     _chunks.clear();
     _voxels = nullptr;
 }

@@ -2,7 +2,9 @@
 // Draws the voxel ground of the Terrain component on the same object: one dynamic mesh per chunk, kept in
 // step with the terrain by copying only the chunks it reports as remeshed (every chunk the first time it is
 // seen and after each set-up). The renderer draws the chunk meshes with the terrain material; the copying
-// runs once a frame in the after-late-update step, never in the renderer.
+// runs once a frame in the after-late-update step, never in the renderer. The terrain's authored colours
+// (its texture layers' tints and its deep colour, see Terrain.h) replace the material's in a copy of the
+// material that this renderer keeps in step with it at the same step.
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +40,12 @@ public:
     Color Tint = {1, 1, 1, 1};
     bool Visible = true;
 
-    /// Copies the chunks the terrain remeshed since the last call into their meshes; returns how many.
+    /// The material to draw with: the terrain's colours over the material asset (or over the default terrain
+    /// material) when it authors any, else the asset; null means the renderer's default terrain material.
+    const engine::Material* GetMaterial() const;
+
+    /// Copies the chunks the terrain remeshed since the last call into their meshes and takes up the
+    /// terrain's colours; returns how many chunks it copied.
     int Sync();
     /// Chunk meshes held (the terrain's chunk count once synced; 0 before).
     int ChunkCount() const { return static_cast<int>(_chunks.size()); }
@@ -53,6 +60,11 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Makes the drawing material the base material with the terrain's colours, or drops it when the
+    /// terrain authors none.
+    void TakeColors(const terrain::Terrain* ground);
+
+    std::unique_ptr<engine::Material> _colored;
     const terrain::VoxelTerrain* _voxels = nullptr;
     std::vector<std::unique_ptr<engine::Mesh>> _chunks;
     std::vector<int> _changed;

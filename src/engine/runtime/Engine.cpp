@@ -3,9 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <tuple>
 
 namespace engine {
+
+namespace {
+
+// Keys are named in content by their script names ("P", "Escape").
+void RegisterInputTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::vector<std::pair<std::string, Key>> keys;
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+            keys.emplace_back(std::string(KeyName(static_cast<Key>(k))), static_cast<Key>(k));
+        }
+        RegisterEnum<Key>("Key", std::move(keys));
+    });
+}
+
+}  // namespace
 
 Engine::Engine() : Engine(Settings{}) {}
 
@@ -35,6 +52,7 @@ Engine::Engine(Settings settings)
     RegisterPhysicsTypes();
     RegisterAudioTypes();
     tween::RegisterTweenTypes();
+    RegisterInputTypes();
     _routines.SetClock(&_clock);
     Log::AddSink(_logMemory);
     _scene->SetListener(this);
@@ -78,6 +96,10 @@ void Engine::LoadContent() {
         throw ContentError("no content folder was given (the program found none beside it or above it)");
     }
     _assets->LoadFolder(_settings.ContentFolder);
+    // The content's physics settings (gravity, which layers collide) hold for the whole run.
+    if (auto physics = _assets->All<PhysicsSettings>(); !physics.empty()) {
+        _physics->ApplySettings(*physics.front());
+    }
 }
 
 void Engine::AddStep(FrameStep step, std::string name, std::function<void()> work) {

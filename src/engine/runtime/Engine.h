@@ -92,6 +92,7 @@ public:
     /// running component. Repeated notifications of the same state are ignored.
     void NotifyPause(bool paused);
     bool IsPaused() const override { return _paused; }
+    bool IsHeadless() const override { return _settings.Headless; }
     /// The application quits: OnApplicationQuit on every running component, then the scene is torn down.
     void NotifyQuit();
     bool HasQuit() const { return _quit; }

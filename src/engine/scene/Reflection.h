@@ -416,7 +416,9 @@ struct Codec<std::vector<T>> {
     }
 };
 
-/// References to objects, transforms or components inside the template being read.
+/// References to objects, transforms or components inside the template being read. A component reference
+/// binds the named object's first component that is a T (a subclass counts), in component order; content
+/// naming an object without one is refused.
 template <class T>
 struct Codec<Ref<T>> {
     static void Read(const Json& v, Ref<T>& out, ReadContext& ctx) {

@@ -1,5 +1,8 @@
 #include "engine/terrain/AuthoredGround.h"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 #include <cmath>
 
 namespace engine::terrain {
@@ -59,7 +62,48 @@ NoiseSample GradientNoise(float x, float z, uint32_t seed) {
 
 }  // namespace
 
-AuthoredGround::AuthoredGround(const TerrainDesc& desc) : _desc(desc) {}
+AuthoredGround::AuthoredGround(const TerrainDesc& desc, int voxelsY) : _desc(desc) {
+    const float vs = desc.VoxelSize;
+    _minHeight = vs;
+    _maxHeight = std::max(_minHeight, (voxelsY - 2) * vs);
+    constexpr float kUnbounded = 1e30f;
+    for (const TerrainShape& shape : desc.Shapes) {
+        Feature f{};
+        f.Kind = shape.Kind;
+        f.Height = shape.Height;
+        f.BoxMin = glm::vec2(-kUnbounded);
+        f.BoxMax = glm::vec2(kUnbounded);
+        switch (shape.Kind) {
+            case TerrainShapeKind::Hill:
+            case TerrainShapeKind::Plateau: {
+                f.A = shape.Center;
+                const float edge = shape.Kind == TerrainShapeKind::Plateau ? std::max(shape.Edge, vs) : 0.0f;
+                f.Reach = shape.Kind == TerrainShapeKind::Hill ? shape.Radius : shape.Radius + 0.5f * edge;
+                f.Inner = std::max(f.Reach - edge, 0.0f);
+                f.InvEdge = 1.0f / std::max(f.Reach - f.Inner, 1e-6f);
+                f.BoxMin = f.A - f.Reach;
+                f.BoxMax = f.A + f.Reach;
+                break;
+            }
+            case TerrainShapeKind::Ridge:
+                f.A = shape.From;
+                f.Axis = shape.To - shape.From;
+                f.Reach = 0.5f * shape.Width;
+                f.BoxMin = glm::min(shape.From, shape.To) - f.Reach;
+                f.BoxMax = glm::max(shape.From, shape.To) + f.Reach;
+                break;
+            case TerrainShapeKind::Slope:
+            case TerrainShapeKind::Ramp:
+                f.A = shape.From;
+                f.Axis = shape.To - shape.From;
+                break;
+        }
+        const float axis2 = glm::dot(f.Axis, f.Axis);
+        f.InvAxisLength2 = axis2 > 0.0f ? 1.0f / axis2 : 0.0f;
+        f.Reach2 = f.Reach * f.Reach;
+        _features.push_back(f);
+    }
+}
 
 AuthoredColumn AuthoredGround::At(int x, int z) const {
     const float vs = _desc.VoxelSize;
@@ -75,6 +119,78 @@ AuthoredColumn AuthoredGround::At(int x, int z) const {
         height += amp * (n1.Value + 0.5f * n2.Value);
         slopeX = amp * f * (n1.Dx + n2.Dx);
         slopeZ = amp * f * (n1.Dz + n2.Dz);
+    }
+    const glm::vec2 p(x * vs, z * vs);
+    for (const Feature& f : _features) {
+        if (p.x < f.BoxMin.x || p.x > f.BoxMax.x || p.y < f.BoxMin.y || p.y > f.BoxMax.y) {
+            continue;
+        }
+        switch (f.Kind) {
+            case TerrainShapeKind::Hill:
+            case TerrainShapeKind::Ridge: {
+                // (1 - d^2 / r^2)^2 of the distance d to the centre or the line: flat at the centre line and
+                // at the rim, where it meets the ground without a crease.
+                glm::vec2 q = p - f.A;
+                if (f.Kind == TerrainShapeKind::Ridge) {
+                    q -= f.Axis * std::clamp(glm::dot(q, f.Axis) * f.InvAxisLength2, 0.0f, 1.0f);
+                }
+                const float d2 = glm::dot(q, q);
+                if (d2 >= f.Reach2) {
+                    break;
+                }
+                const float u = 1.0f - d2 / f.Reach2;
+                height += f.Height * u * u;
+                const float g = -4.0f * f.Height * u / f.Reach2;
+                slopeX += g * q.x;
+                slopeZ += g * q.y;
+                break;
+            }
+            case TerrainShapeKind::Plateau: {
+                const glm::vec2 q = p - f.A;
+                const float d2 = glm::dot(q, q);
+                if (d2 >= f.Reach2) {
+                    break;
+                }
+                const float d = std::sqrt(d2);
+                if (d <= f.Inner) {
+                    height += f.Height;
+                    break;
+                }
+                // Smoothstep down across the edge.
+                const float t = (d - f.Inner) * f.InvEdge;
+                height += f.Height * (1.0f - t * t * (3.0f - 2.0f * t));
+                const float g = -6.0f * f.Height * t * (1.0f - t) * f.InvEdge / d;
+                slopeX += g * q.x;
+                slopeZ += g * q.y;
+                break;
+            }
+            case TerrainShapeKind::Slope: {
+                const float t = glm::dot(p - f.A, f.Axis) * f.InvAxisLength2;
+                height += f.Height * t;
+                slopeX += f.Height * f.Axis.x * f.InvAxisLength2;
+                slopeZ += f.Height * f.Axis.y * f.InvAxisLength2;
+                break;
+            }
+            case TerrainShapeKind::Ramp: {
+                const float t = glm::dot(p - f.A, f.Axis) * f.InvAxisLength2;
+                if (t <= 0.0f) {
+                    break;
+                }
+                if (t >= 1.0f) {
+                    height += f.Height;
+                    break;
+                }
+                height += f.Height * t * t * (3.0f - 2.0f * t);
+                const float g = 6.0f * f.Height * t * (1.0f - t) * f.InvAxisLength2;
+                slopeX += g * f.Axis.x;
+                slopeZ += g * f.Axis.y;
+                break;
+            }
+        }
+    }
+    if (height <= _minHeight || height >= _maxHeight) {
+        // Held at the limit the surface is flat there.
+        return {std::clamp(height, _minHeight, _maxHeight) / vs, 1.0f};
     }
     return {height / vs, 1.0f / std::sqrt(1.0f + slopeX * slopeX + slopeZ * slopeZ)};
 }

@@ -1,10 +1,14 @@
 #pragma once
-// The authored ground of a level: a flat surface at SurfaceHeight with optional deterministic height noise.
-// Set-up fills the field from it and the Reset brush recomputes voxels from it, so no copy is kept.
+// The authored ground of a level: a flat surface at SurfaceHeight, optional deterministic height noise and
+// the desc's shape features (hills, ridges, plateaus, slopes, ramps), kept inside the field. Set-up fills the
+// field from it and the Reset brush recomputes voxels from it, so no copy is kept.
 
 #include "engine/terrain/VoxelTerrain.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
+#include <vector>
 
 namespace engine::terrain {
 
@@ -15,10 +19,14 @@ struct AuthoredColumn {
     float Slope;
 };
 
-/// Computes authored densities column by column, in voxel units.
+/// Computes authored densities column by column, in voxel units. A column costs a few operations per shape
+/// that reaches it (no square root for hills and ridges), the noise when it has an amplitude, and one square
+/// root; shapes whose footprint misses the column are skipped on a box test.
 class AuthoredGround {
 public:
-    explicit AuthoredGround(const TerrainDesc& desc);
+    /// `voxelsY` is the field's height in voxels (Depth rounded up to whole chunks); the surface is held a
+    /// voxel inside it.
+    AuthoredGround(const TerrainDesc& desc, int voxelsY);
 
     AuthoredColumn At(int x, int z) const;
     static int8_t Density(const AuthoredColumn& column, int y) {
@@ -38,7 +46,20 @@ public:
     }
 
 private:
+    /// A shape ready to evaluate: positions and lengths in world units from the field's min corner.
+    struct Feature {
+        TerrainShapeKind Kind;
+        glm::vec2 A, Axis;  // centre or From; To - From
+        float InvAxisLength2;
+        float Reach, Reach2;   // footprint radius about A (hill, plateau) or the line (ridge)
+        float Inner, InvEdge;  // plateau: radius of the flat top and 1 / edge width
+        float Height;
+        glm::vec2 BoxMin, BoxMax;  // the footprint's bounds (unbounded for slopes and ramps)
+    };
+
     TerrainDesc _desc;
+    std::vector<Feature> _features;
+    float _minHeight, _maxHeight;  // world units above the field's floor
 };
 
 }  // namespace engine::terrain

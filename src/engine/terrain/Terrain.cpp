@@ -11,16 +11,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/terrain/Brush.h"
 #include "engine/terrain/TerrainRaycastCollider.h"
 #include "engine/terrain/TerrainTriangleSource.h"
 
 namespace engine::terrain {
 namespace {
 
-// Densities saturate this many voxels from the surface, so a stroke changes voxels up to this far beyond
-// its brush; a changed voxel moves the mesh vertices of the cells around it, up to one voxel further.
-constexpr float kStrokeReach = 127.0f / VoxelTerrain::DensityPerVoxel + 1.0f;
 constexpr int kDefaultTextureLayers = 4;
 
 }  // namespace
@@ -58,6 +54,7 @@ TerrainDesc Terrain::Describe(int meshThreads) const {
     desc.NoiseAmplitude = NoiseAmplitude;
     desc.NoiseFrequency = NoiseFrequency;
     desc.NoiseSeed = NoiseSeed;
+    desc.Shapes = Shapes;
     desc.TextureLayers = TextureLayerCount();
     desc.ChunkSize = ChunkSize;
     desc.MeshThreads = meshThreads;
@@ -209,30 +206,12 @@ void Terrain::SyncRaycastColliders() {
     }
 }
 
-bool Terrain::StrokeBounds(const Modification& mod, glm::vec3& min, glm::vec3& max) const {
-    const VoxelTerrain* voxels = Voxels();
-    if (!voxels) {
-        return false;
-    }
-    const float vs = voxels->Desc().VoxelSize;
-    const Brush brush = Brush::FromModification(mod, voxels->BoundsMin(), vs);
-    const float reach = brush.BallRadius + kStrokeReach;
-    glm::vec3 lo = brush.BallCenter - reach, hi = brush.BallCenter + reach;
-    if (brush.Shape == BrushShape::HalfSphere) {
-        hi.y = std::min(hi.y, brush.Center.y + kStrokeReach);  // nothing above the bowl's rim plane
-    }
-    lo = glm::max(lo, glm::vec3(0.0f));
-    hi = glm::min(hi, glm::vec3(voxels->VoxelDims() - 1));
-    if (glm::any(glm::greaterThan(lo, hi))) {
-        return false;
-    }
-    min = voxels->BoundsMin() + lo * vs;
-    max = voxels->BoundsMin() + hi * vs;
-    return true;
-}
-
-void Terrain::NotifyChanged(glm::vec3 min, glm::vec3 max) {
+void Terrain::NotifyChanged() {
     Runtime& rt = *_runtime.State;
+    glm::vec3 min, max;
+    if (!rt.Voxels || !rt.Voxels->TakeChangedBounds(min, max)) {
+        return;
+    }
     if (TriangleSourceCollider* c = rt.Collider.Get()) {
         c->NotifyTrianglesChanged(min - rt.Origin, max - rt.Origin);
     }
@@ -240,6 +219,28 @@ void Terrain::NotifyChanged(glm::vec3 min, glm::vec3 max) {
 
 /// Registers the authored types of this file with the reflection registry.
 void RegisterTerrainTypes() {
+    RegisterEnum<BrushShape>("BrushShape", {{"Sphere", BrushShape::Sphere},
+                                            {"HalfSphere", BrushShape::HalfSphere},
+                                            {"RoundedCube", BrushShape::RoundedCube},
+                                            {"Stalagmite", BrushShape::Stalagmite}});
+    RegisterEnum<ActionType>("ActionType", {{"Dig", ActionType::Dig},
+                                            {"Add", ActionType::Add},
+                                            {"Reset", ActionType::Reset},
+                                            {"Paint", ActionType::Paint}});
+    RegisterEnum<TerrainShapeKind>("TerrainShapeKind", {{"Hill", TerrainShapeKind::Hill},
+                                                        {"Ridge", TerrainShapeKind::Ridge},
+                                                        {"Plateau", TerrainShapeKind::Plateau},
+                                                        {"Slope", TerrainShapeKind::Slope},
+                                                        {"Ramp", TerrainShapeKind::Ramp}});
+    RegisterRecord<TerrainShape>("TerrainShape")
+        .Field("Kind", &TerrainShape::Kind)
+        .Field("Center", &TerrainShape::Center)
+        .Field("From", &TerrainShape::From)
+        .Field("To", &TerrainShape::To)
+        .Field("Radius", &TerrainShape::Radius)
+        .Field("Width", &TerrainShape::Width)
+        .Field("Edge", &TerrainShape::Edge)
+        .Field("Height", &TerrainShape::Height);
     RegisterRecord<TerrainTextureLayer>("TerrainTextureLayer")
         .Field("Name", &TerrainTextureLayer::Name)
         .Field("Tint", &TerrainTextureLayer::Tint);
@@ -252,7 +253,9 @@ void RegisterTerrainTypes() {
         .Field("NoiseAmplitude", &Terrain::NoiseAmplitude)
         .Field("NoiseFrequency", &Terrain::NoiseFrequency)
         .Field("NoiseSeed", &Terrain::NoiseSeed)
+        .Field("Shapes", &Terrain::Shapes)
         .Field("TextureLayers", &Terrain::TextureLayers)
+        .Field("DeepColor", &Terrain::DeepColor)
         .Field("ChunkSize", &Terrain::ChunkSize)
         .Field("Id", &Terrain::Id)
         .Field("Layer", &Terrain::Layer)

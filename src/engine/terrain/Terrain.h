@@ -18,6 +18,20 @@
 //
 // Rendering is not part of the kit: a renderer reads `Voxels()` (chunk meshes in world space) and the list
 // of chunks remeshed since it last asked (`TakeChangedChunks`).
+//
+// A level's look is authored here, with no code per level:
+// - the ground's shape: SurfaceHeight, the noise and `Shapes` (hills, ridges, plateaus, slopes, ramps);
+// - its colours: each texture layer's `Tint` (layer 0 is the top soil, layer 1 what the level paints its
+//   pre-dug trenches with, layers 2 and 3 whatever else the game paints) and `DeepColor`, the colour that
+//   deep ground (the walls and floors of holes) darkens towards. The TerrainRenderer on the same object
+//   draws layer i with its Tint in place of its material's Tint<i> (layers 4 to 7 are drawn as layer 3) and
+//   deep ground with DeepColor in place of the material's DeepColor; a clear colour (alpha 0, the default)
+//   keeps the material's. How deep counts as deep is the material's (DeepStart and DeepEnd, world heights).
+//
+//     {"type": "Terrain", "ExtentX": 24, "ExtentZ": 28, "Depth": 6, "SurfaceHeight": 4,
+//      "TextureLayers": [{"Name": "Soil", "Tint": "#C8A070"}, {"Name": "Trench", "Tint": "#7A5A40"}],
+//      "DeepColor": "#5A4038C0",
+//      "Shapes": [{"Kind": "Hill", "Center": [6, 20], "Radius": 4, "Height": 1.5}]}
 
 #include <glm/vec3.hpp>
 
@@ -38,11 +52,12 @@ class TriangleSourceCollider;
 
 namespace engine::terrain {
 
-/// One texture layer of a terrain, for the renderer: layer 0 is the authored ground, the others are painted
-/// on with the Paint action.
+/// One texture layer of a terrain, for the renderer: layer 0 is the authored ground (the top soil), the
+/// others are painted on with the Paint action.
 struct TerrainTextureLayer {
     std::string Name;
-    Color Tint;
+    /// The layer's colour over its texture; clear (the default) keeps the terrain material's.
+    Color Tint{0, 0, 0, 0};
 };
 
 /// A patch of diggable ground. The object's world position is the field's min corner; the ground is
@@ -57,8 +72,14 @@ public:
     float NoiseAmplitude = 0;
     float NoiseFrequency = 0.15f;
     uint32_t NoiseSeed = 1;
+    /// Hills, ridges, plateaus, slopes and ramps added to SurfaceHeight and the noise (see TerrainShape; x/z
+    /// from the object's position). The sum stays inside the field: at least one voxel above its floor and
+    /// one under its top (the field is Depth rounded up to whole chunks).
+    std::vector<TerrainShape> Shapes;
     /// Up to 8 layers; an empty list gives the voxels 4 unnamed layers.
     std::vector<TerrainTextureLayer> TextureLayers;
+    /// The colour deep ground darkens towards, its alpha how far; clear (the default) keeps the material's.
+    Color DeepColor{0, 0, 0, 0};
     int ChunkSize = 16;
     /// Names the persisted file of the terrain's changes; a terrain without one keeps no changes.
     std::string Id;
@@ -108,10 +129,8 @@ private:
     uint32_t Generation() const;
     /// Takes over freshly set-up voxels: colliders, ray-cast layers and physics refreshed.
     void Install(std::unique_ptr<VoxelTerrain> voxels);
-    /// World box whose triangles the stroke may change (false when it misses the field).
-    bool StrokeBounds(const Modification& mod, glm::vec3& min, glm::vec3& max) const;
-    /// Tells physics that the triangles in the world box changed.
-    void NotifyChanged(glm::vec3 min, glm::vec3 max);
+    /// Tells physics where the strokes applied since the last call changed triangles (nothing when none).
+    void NotifyChanged();
     void SyncRaycastColliders();
     void ReleaseColliders();
 

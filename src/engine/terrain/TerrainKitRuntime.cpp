@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -200,10 +199,7 @@ bool TerrainKitRuntime::ModifyImmediate(Terrain* terrain, const Modification& mo
         Log::Warning(error);
         return false;
     }
-    glm::vec3 lo, hi;
-    if (target->StrokeBounds(mod, lo, hi)) {
-        target->NotifyChanged(lo, hi);
-    }
+    target->NotifyChanged();
     return true;
 }
 
@@ -290,22 +286,12 @@ void TerrainKitRuntime::ProcessBuffered(int maxStrokes) {
             continue;
         }
         VoxelTerrain& voxels = *terrain->MutableVoxels();
-        glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-        bool touched = false;
         for (size_t k = i; k < end; ++k) {
             voxels.Enqueue(batch[k].Mod);
-            glm::vec3 a, b;
-            if (terrain->StrokeBounds(batch[k].Mod, a, b)) {
-                lo = glm::min(lo, a);
-                hi = glm::max(hi, b);
-                touched = true;
-            }
             applied[k] = true;
         }
         voxels.ProcessQueue(0);
-        if (touched) {
-            terrain->NotifyChanged(lo, hi);
-        }
+        terrain->NotifyChanged();
         i = end;
     }
     _doneThrough = batch.back().Ticket;

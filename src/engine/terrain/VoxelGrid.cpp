@@ -123,6 +123,15 @@ bool VoxelGrid::UniformDensity(int chunk, int8_t& density) const {
     return true;
 }
 
+bool VoxelGrid::UniformMaterial(int chunk, uint8_t& material) const {
+    const VoxelChunk& c = _chunks[chunk];
+    if (c.OwnMaterial) {
+        return false;
+    }
+    material = c.Material[0];
+    return true;
+}
+
 size_t VoxelGrid::Bytes() const {
     size_t bytes = _chunks.capacity() * sizeof(VoxelChunk) +
                    (_densityBlocks.size() + _materialBlocks.size()) * static_cast<size_t>(_volume);

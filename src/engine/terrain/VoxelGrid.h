@@ -19,7 +19,19 @@ struct VoxelChunk {
     const uint8_t* Material = nullptr;
     std::unique_ptr<int8_t[]> OwnDensity;    // set when the chunk owns its densities
     std::unique_ptr<uint8_t[]> OwnMaterial;  // set when the chunk owns its materials
-    bool Modified = false;                   // changed since the authored state
+    /// The voxels (field coordinates) changed since the authored state: outside this box the chunk holds
+    /// the authored densities and no paint. Empty (lo > hi) while the chunk is in its authored state.
+    glm::ivec3 ModifiedLo{INT32_MAX}, ModifiedHi{INT32_MIN};
+
+    bool IsModified() const { return ModifiedLo.x <= ModifiedHi.x; }
+    void MarkModified(glm::ivec3 lo, glm::ivec3 hi) {
+        ModifiedLo = glm::min(ModifiedLo, lo);
+        ModifiedHi = glm::max(ModifiedHi, hi);
+    }
+    void ClearModified() {
+        ModifiedLo = glm::ivec3(INT32_MAX);
+        ModifiedHi = glm::ivec3(INT32_MIN);
+    }
 };
 
 /// The whole field's voxels in chunks of ChunkSize^3.
@@ -67,6 +79,8 @@ public:
     void ReleaseUnusedBlocks();
     /// True (with the value) when the chunk's densities are a shared uniform block.
     bool UniformDensity(int chunk, int8_t& density) const;
+    /// True (with the value) when the chunk's materials are a shared uniform block.
+    bool UniformMaterial(int chunk, uint8_t& material) const;
 
     size_t Bytes() const;
 

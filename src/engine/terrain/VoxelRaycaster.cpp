@@ -28,10 +28,11 @@ float CubicSlope(const float* c, float s) {
     return (3 * c[3] * s + 2 * c[2]) * s + c[1];
 }
 
-// Root of a cubic that rises from f(a) <= 0 to f(b) > 0 without turning in between: Newton steps from the
-// secant guess, kept inside the shrinking bracket.
+// Root of a cubic that rises from f(a) <= kTouch to f(b) > kTouch without turning in between: Newton steps
+// from the secant guess, kept inside the shrinking bracket. Where f(a) is already above zero (by less than
+// kTouch) the secant guess lies before a; the root is then a itself.
 float RisingRoot(const float* c, float a, float b, float fa, float fb) {
-    float s = a + (b - a) * (-fa / (fb - fa));
+    float s = Clamp(a + (b - a) * (-fa / (fb - fa)), a, b);
     for (int i = 0; i < 8; ++i) {
         const float f = Cubic(c, s);
         if (f > 0) {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -50,6 +51,43 @@ std::string Format(float v) {
     std::ostringstream s;
     s << v;
     return s.str();
+}
+
+bool Finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// What is wrong with an authored shape ("Radius must be ..."), empty when nothing is.
+std::string ShapeProblem(const TerrainShape& shape) {
+    auto positive = [](float v, const char* name) {
+        return std::isfinite(v) && v > 0
+                   ? std::string()
+                   : std::string(name) + " must be a finite number above 0 (got " + Format(v) + ")";
+    };
+    if (!std::isfinite(shape.Height)) {
+        return "Height must be finite";
+    }
+    switch (shape.Kind) {
+        case TerrainShapeKind::Hill:
+            return Finite(shape.Center) ? positive(shape.Radius, "Radius") : "Center must be finite";
+        case TerrainShapeKind::Plateau: {
+            if (!Finite(shape.Center)) {
+                return "Center must be finite";
+            }
+            const std::string radius = positive(shape.Radius, "Radius");
+            return radius.empty() ? positive(shape.Edge, "Edge") : radius;
+        }
+        case TerrainShapeKind::Ridge:
+            return Finite(shape.From) && Finite(shape.To) ? positive(shape.Width, "Width")
+                                                          : "From and To must be finite";
+        case TerrainShapeKind::Slope:
+        case TerrainShapeKind::Ramp:
+            if (!Finite(shape.From) || !Finite(shape.To)) {
+                return "From and To must be finite";
+            }
+            return shape.From == shape.To ? "From and To must differ (they set the direction)" : "";
+    }
+    return "Kind " + std::to_string(static_cast<int>(shape.Kind)) + " is unknown";
 }
 
 int FloorDiv(int a, int b) {
@@ -119,6 +157,12 @@ VoxelTerrain::VoxelTerrain(const TerrainDesc& desc) : _desc(desc), _logSink(Prin
         !std::isfinite(desc.NoiseFrequency)) {
         fail("SurfaceHeight, NoiseAmplitude and NoiseFrequency must be finite");
     }
+    for (size_t i = 0; i < desc.Shapes.size(); ++i) {
+        const std::string problem = ShapeProblem(desc.Shapes[i]);
+        if (!problem.empty()) {
+            fail("Shapes[" + std::to_string(i) + "]." + problem);
+        }
+    }
     if (desc.TextureLayers < 1 || desc.TextureLayers > 8) {
         fail("TextureLayers must be 1..8 (got " + std::to_string(desc.TextureLayers) + ")");
     }
@@ -143,7 +187,7 @@ VoxelTerrain::VoxelTerrain(const TerrainDesc& desc) : _desc(desc), _logSink(Prin
     _invVoxelSize = 1.0f / desc.VoxelSize;
     _grid = std::make_unique<VoxelGrid>();
     _heights = std::make_unique<ColumnHeights>();
-    _ground = std::make_unique<AuthoredGround>(desc);
+    _ground = std::make_unique<AuthoredGround>(desc, _dims.y);
     _mesher = std::make_unique<ChunkMesher>(*_grid, *_heights, desc.Origin, desc.VoxelSize);
     _pool = std::make_unique<WorkerPool>(desc.MeshThreads);
     _scratch.resize(_pool->WorkerCount());
@@ -182,6 +226,8 @@ void VoxelTerrain::Setup(const std::string& persistFolder) {
         _changedList[i] = i;
     }
     MeshChunks(_changedList);
+    _changedVoxelsLo = glm::ivec3(INT32_MAX);
+    _changedVoxelsHi = glm::ivec3(INT32_MIN);
     _setUp = true;
 }
 
@@ -310,20 +356,17 @@ void VoxelTerrain::Apply(const Modification& mod) {
         return;
     }
     box.Words = (box.Hi.x - box.Lo.x + 64) / 64;
-    box.Changed.assign(static_cast<size_t>(box.Hi.z - box.Lo.z + 1) * (box.Hi.y - box.Lo.y + 1) * box.Words,
-                       0);
-    // The Reset brush recomputes the authored ground of the columns it covers.
-    std::vector<AuthoredColumn> authored;
-    if (mod.Action == ActionType::Reset) {
-        const int width = box.Hi.x - box.Lo.x + 1;
-        authored.resize(static_cast<size_t>(width) * (box.Hi.z - box.Lo.z + 1));
-        for (int z = box.Lo.z; z <= box.Hi.z; ++z) {
-            for (int x = box.Lo.x; x <= box.Hi.x; ++x) {
-                authored[static_cast<size_t>(z - box.Lo.z) * width + x - box.Lo.x] = _ground->At(x, z);
-            }
-        }
-    }
+    box.ChangedBits.assign(
+        static_cast<size_t>(box.Hi.z - box.Lo.z + 1) * (box.Hi.y - box.Lo.y + 1) * box.Words, 0);
+    // The Reset brush recomputes the authored ground of the columns within its reach as it first needs
+    // them.
     const int shift = _grid->Shift();
+    std::vector<AuthoredColumn>& authored = _authoredScratch;
+    if (mod.Action == ActionType::Reset) {
+        const size_t columns = static_cast<size_t>(box.Hi.x - box.Lo.x + 1) * (box.Hi.z - box.Lo.z + 1);
+        authored.resize(columns);
+        box.ColumnsReady.assign(columns, 0);
+    }
     for (int cz = box.Lo.z >> shift; cz <= box.Hi.z >> shift; ++cz) {
         for (int cy = box.Lo.y >> shift; cy <= box.Hi.y >> shift; ++cy) {
             for (int cx = box.Lo.x >> shift; cx <= box.Hi.x >> shift; ++cx) {
@@ -331,28 +374,159 @@ void VoxelTerrain::Apply(const Modification& mod) {
             }
         }
     }
-    if (box.ChangedLo.x > box.ChangedHi.x) {
-        return;
+    // Meshes and heights follow each changed chunk's own box, so a stroke that changes a few spots of a
+    // large brush remeshes only around those spots. Heights are rescanned once per column of chunks.
+    std::vector<std::pair<glm::ivec3, glm::ivec3>>& columns = _columnBoxesScratch;
+    columns.clear();
+    for (const auto& [lo, hi] : box.Changed) {
+        MarkDirty(box, lo, hi);
+        if (mod.Action == ActionType::Paint) {
+            continue;
+        }
+        _changedVoxelsLo = glm::min(_changedVoxelsLo, lo);
+        _changedVoxelsHi = glm::max(_changedVoxelsHi, hi);
+        auto same = std::find_if(columns.begin(), columns.end(), [&](const auto& c) {
+            return (c.first.x >> shift) == (lo.x >> shift) && (c.first.z >> shift) == (lo.z >> shift);
+        });
+        if (same == columns.end()) {
+            columns.emplace_back(lo, hi);
+        } else {
+            same->first = glm::min(same->first, lo);
+            same->second = glm::max(same->second, hi);
+        }
     }
-    if (mod.Action != ActionType::Paint) {
-        _heights->Update(*_grid, box.ChangedLo, box.ChangedHi);
+    for (const auto& [lo, hi] : columns) {
+        _heights->Update(*_grid, lo, hi);
     }
-    MarkDirty(box);
+}
+
+void VoxelTerrain::ReadyAuthoredColumns(const Brush& brush, glm::ivec3 lo, glm::ivec3 hi,
+                                        std::vector<AuthoredColumn>& authored, StrokeBox& box) const {
+    const int width = box.Hi.x - box.Lo.x + 1;
+    const float reach = brush.BallRadius + kBand;
+    for (int z = lo.z; z <= hi.z; ++z) {
+        const float dz = z - brush.BallCenter.z, rest = reach * reach - dz * dz;
+        if (rest < 0) {
+            continue;
+        }
+        const float half = std::sqrt(rest);
+        const int x0 = std::max(lo.x, static_cast<int>(std::ceil(brush.BallCenter.x - half)));
+        const int x1 = std::min(hi.x, static_cast<int>(std::floor(brush.BallCenter.x + half)));
+        for (int x = x0; x <= x1; ++x) {
+            const size_t i = static_cast<size_t>(z - box.Lo.z) * width + x - box.Lo.x;
+            if (!box.ColumnsReady[i]) {
+                box.ColumnsReady[i] = 1;
+                authored[i] = _ground->At(x, z);
+            }
+        }
+    }
 }
 
 void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
-                                const std::vector<AuthoredColumn>& authored, StrokeBox& box) {
+                                std::vector<AuthoredColumn>& authored, StrokeBox& box) {
     const int n = _desc.ChunkSize;
     const glm::ivec3 base = _grid->ChunkCoord(chunk) * n;
-    const glm::ivec3 lo = glm::max(box.Lo, base), hi = glm::min(box.Hi, base + n - 1);
+    glm::ivec3 lo = glm::max(box.Lo, base), hi = glm::min(box.Hi, base + n - 1);
     const int authoredWidth = box.Hi.x - box.Lo.x + 1;
-    const float reach = brush.BallRadius + kBand, reach2 = reach * reach;
+    auto authoredAt = [&](int x, int z) -> const AuthoredColumn& {
+        return authored[static_cast<size_t>(z - box.Lo.z) * authoredWidth + x - box.Lo.x];
+    };
     const ActionType action = mod.Action;
+    const int layer = mod.TextureIndex;
+    const float reach = brush.BallRadius + kBand, reach2 = reach * reach;
+    // The Reset brush and the top soil's paint take voxels back to their authored state, so they need
+    // visit only what changed since then. Unpainted chunks take no top soil's paint, and uniform chunks
+    // under the Reset brush whose authored ground over that part is the same value stay as they are
+    // (authored density falls with height, so the part's bottom and top layers decide).
+    if (action == ActionType::Reset || (action == ActionType::Paint && layer == 0)) {
+        const VoxelChunk& c = _grid->Chunk(chunk);
+        lo = glm::max(lo, c.ModifiedLo);
+        hi = glm::min(hi, c.ModifiedHi);
+        if (glm::any(glm::greaterThan(lo, hi))) {
+            return;
+        }
+        if (action == ActionType::Reset) {
+            ReadyAuthoredColumns(brush, lo, hi, authored, box);
+        }
+    }
+    if (uint8_t m = 0;
+        action == ActionType::Paint && layer == 0 && _grid->UniformMaterial(chunk, m) && m == 0) {
+        return;
+    }
+    if (int8_t uniform = 0; action == ActionType::Reset && _grid->UniformDensity(chunk, uniform)) {
+        bool same = true;
+        for (int z = lo.z; z <= hi.z && same; ++z) {
+            const float dz = z - brush.BallCenter.z;
+            for (int x = lo.x; x <= hi.x && same; ++x) {
+                const float dx = x - brush.BallCenter.x;
+                if (dx * dx + dz * dz > reach2) {
+                    continue;  // a column out of reach, which the stroke leaves alone
+                }
+                const AuthoredColumn& column = authoredAt(x, z);
+                same = AuthoredGround::Density(column, lo.y) == uniform &&
+                       AuthoredGround::Density(column, hi.y) == uniform;
+            }
+        }
+        if (same) {
+            return;
+        }
+    }
+
+    // Spheres and bowls cover a run of each row wholly (half a voxel or more inside the brush), where the
+    // stroke needs no distance: Reset sets the authored density, Paint paints at full coverage.
+    const bool fullRuns = (brush.Shape == BrushShape::Sphere || brush.Shape == BrushShape::HalfSphere) &&
+                          (action == ActionType::Reset || action == ActionType::Paint);
+    const float inner = brush.Radius - 0.5f - 1e-3f, inner2 = inner * inner;
     const int8_t* density = _grid->Chunk(chunk).Density;
     const uint8_t* material = _grid->Chunk(chunk).Material;
     int8_t* writeDensity = nullptr;
     uint8_t* writeMaterial = nullptr;
-    bool changed = false;
+    glm::ivec3 changedLo(INT32_MAX), changedHi(INT32_MIN);
+    auto changedAt = [&](int x, int y, int z) __attribute__((always_inline)) {
+        box.Mark(x, y, z);
+        changedLo = glm::min(changedLo, glm::ivec3(x, y, z));
+        changedHi = glm::max(changedHi, glm::ivec3(x, y, z));
+    };
+    auto paint = [&](int i, float coverage, int x, int y, int z) __attribute__((always_inline)) {
+        if (layer == 0 && material[i] == 0) {
+            return;  // nothing painted over the top soil
+        }
+        const uint8_t next = Paint(material[i], layer, mod.Opacity, mod.OpacityIsTarget, coverage);
+        if (next != material[i]) {
+            if (writeMaterial == nullptr) {
+                material = writeMaterial = _grid->WritableMaterial(chunk);
+            }
+            writeMaterial[i] = next;
+            changedAt(x, y, z);
+        }
+    };
+    auto carve = [&](int i, int8_t next, int x, int y, int z) __attribute__((always_inline)) {
+        if (next != density[i]) {
+            if (writeDensity == nullptr) {
+                density = writeDensity = _grid->WritableDensity(chunk);
+            }
+            writeDensity[i] = next;
+            changedAt(x, y, z);
+        }
+    };
+    // A voxel at its distance s from the brush (negative inside).
+    auto stroke = [&](int i, float s, int x, int y, int z) __attribute__((always_inline)) {
+        if (s >= kBand) {
+            return;
+        }
+        if (action == ActionType::Paint) {
+            // Full paint half a voxel inside the brush, fading to none half a voxel outside.
+            const float coverage = std::clamp(0.5f - s, 0.0f, 1.0f);
+            if (coverage > 0.0f) {
+                paint(i, coverage, x, y, z);
+            }
+            return;
+        }
+        const int8_t authoredDensity =
+            action == ActionType::Reset ? AuthoredGround::Density(authoredAt(x, z), y) : 0;
+        carve(i, StrokeDensity(action, density[i], s, mod.Opacity, authoredDensity), x, y, z);
+    };
+    int8_t targets[32];  // a row of authored densities
     for (int z = lo.z; z <= hi.z; ++z) {
         const float dz = z - brush.BallCenter.z;
         for (int y = lo.y; y <= hi.y; ++y) {
@@ -366,60 +540,59 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
             const int x0 = std::max(lo.x, static_cast<int>(std::ceil(brush.BallCenter.x - half)));
             const int x1 = std::min(hi.x, static_cast<int>(std::floor(brush.BallCenter.x + half)));
             const int row = _grid->LocalIndex(0, y - base.y, z - base.z) - base.x;
-            for (int x = x0; x <= x1; ++x) {
-                const int i = row + x;
-                // Digging cannot take anything from open air, nor adding give to saturated ground.
-                if ((action == ActionType::Dig && density[i] == -127) ||
-                    (action == ActionType::Add && density[i] == 127)) {
-                    continue;
+            // The row's full run [f0, f1], empty when f0 > f1.
+            int f0 = x1 + 1, f1 = x1;
+            const float innerRest = inner2 - dy * dy - dz * dz;
+            if (fullRuns && inner > 0 && innerRest >= 0 &&
+                (brush.Shape == BrushShape::Sphere || dy <= -0.5f - 1e-3f)) {
+                const float innerHalf = std::sqrt(innerRest);
+                f0 = std::max(x0, static_cast<int>(std::ceil(brush.Center.x - innerHalf)));
+                f1 = std::min(x1, static_cast<int>(std::floor(brush.Center.x + innerHalf)));
+                if (f0 > f1) {
+                    f0 = x1 + 1;
+                    f1 = x1;
                 }
-                const float s = brush.Distance(glm::vec3(x, y, z));
-                if (s >= kBand) {
+            }
+            // One pass along the row, the full run taken whole where it starts.
+            for (int x = x0; x <= x1; ++x) {
+                if (x != f0) {
+                    // Digging cannot take anything from open air, nor adding give to saturated ground.
+                    if ((action == ActionType::Dig && density[row + x] == -127) ||
+                        (action == ActionType::Add && density[row + x] == 127)) {
+                        continue;
+                    }
+                    stroke(row + x, brush.Distance(glm::vec3(x, y, z)), x, y, z);
                     continue;
                 }
                 if (action == ActionType::Paint) {
-                    // Full paint half a voxel inside the brush, fading to none half a voxel outside.
-                    const float coverage = std::clamp(0.5f - s, 0.0f, 1.0f);
-                    const uint8_t next = coverage > 0.0f ? Paint(material[i], mod.TextureIndex, mod.Opacity,
-                                                                 mod.OpacityIsTarget, coverage)
-                                                         : material[i];
-                    if (next != material[i]) {
-                        if (writeMaterial == nullptr) {
-                            material = writeMaterial = _grid->WritableMaterial(chunk);
+                    for (int k = f0; k <= f1; ++k) {
+                        paint(row + k, 1.0f, k, y, z);
+                    }
+                } else {
+                    // The authored row first; most rows of a Reset over untouched ground already hold it.
+                    const int count = f1 - f0 + 1;
+                    const AuthoredColumn* columns = &authoredAt(f0, z);
+                    for (int k = 0; k < count; ++k) {
+                        targets[k] = AuthoredGround::Density(columns[k], y);
+                    }
+                    if (std::memcmp(targets, density + row + f0, static_cast<size_t>(count)) != 0) {
+                        for (int k = 0; k < count; ++k) {
+                            const int i = row + f0 + k;
+                            carve(i, StrokeDensity(action, density[i], -1.0f, mod.Opacity, targets[k]),
+                                  f0 + k, y, z);
                         }
-                        writeMaterial[i] = next;
-                        box.Mark(x, y, z);
-                        changed = true;
                     }
-                    continue;
                 }
-                const int8_t authoredDensity =
-                    action == ActionType::Reset
-                        ? AuthoredGround::Density(
-                              authored[static_cast<size_t>(z - box.Lo.z) * authoredWidth + x - box.Lo.x], y)
-                        : 0;
-                const int8_t next = StrokeDensity(action, density[i], s, mod.Opacity, authoredDensity);
-                if (next != density[i]) {
-                    if (writeDensity == nullptr) {
-                        density = writeDensity = _grid->WritableDensity(chunk);
-                    }
-                    writeDensity[i] = next;
-                    box.Mark(x, y, z);
-                    box.ChangedLo = glm::min(box.ChangedLo, glm::ivec3(x, y, z));
-                    box.ChangedHi = glm::max(box.ChangedHi, glm::ivec3(x, y, z));
-                    changed = true;
-                }
+                x = f1;
             }
         }
     }
-    if (changed) {
-        _grid->Chunk(chunk).Modified = true;
-        if (action == ActionType::Paint) {
-            box.ChangedLo = glm::min(box.ChangedLo, lo);
-            box.ChangedHi = glm::max(box.ChangedHi, hi);
-        }
-        _grid->Compact(chunk);
+    if (changedLo.x > changedHi.x) {
+        return;
     }
+    _grid->Chunk(chunk).MarkModified(changedLo, changedHi);
+    _grid->Compact(chunk);
+    box.Changed.emplace_back(changedLo, changedHi);
 }
 
 namespace {
@@ -434,10 +607,9 @@ uint64_t BitsAt(const uint64_t* row, int words, int offset) {
 
 }  // namespace
 
-void VoxelTerrain::MarkDirty(const StrokeBox& box) {
+void VoxelTerrain::MarkDirty(const StrokeBox& box, glm::ivec3 lo, glm::ivec3 hi) {
     // A chunk's mesh reads its voxels plus two voxels below and two above (cells of the apron and the
     // central differences of their normals).
-    const glm::ivec3 lo = box.ChangedLo, hi = box.ChangedHi;
     const int n = _desc.ChunkSize, p = n + 4;
     const glm::ivec3 chunks = _grid->ChunkDims();
     glm::ivec3 cLo(0), cHi(0);
@@ -470,7 +642,7 @@ void VoxelTerrain::MarkDirty(const StrokeBox& box) {
                         if (gy < box.Lo.y || gy > box.Hi.y) {
                             continue;
                         }
-                        const uint64_t* row = box.Changed.data() + box.Row(gy, gz);
+                        const uint64_t* row = box.ChangedBits.data() + box.Row(gy, gz);
                         uint64_t bits = BitsAt(row, box.Words, base.x - 2 - box.Lo.x) & paddedMask;
                         if (base.x == 0) {
                             bits = (bits & ~uint64_t{3}) | ((bits >> 2) & 1) * 3;
@@ -591,6 +763,19 @@ void VoxelTerrain::TakeChangedChunks(std::vector<int>& out) {
     for (int chunk : out) {
         _changedFlags[chunk] = 0;
     }
+}
+
+bool VoxelTerrain::TakeChangedBounds(glm::vec3& min, glm::vec3& max) {
+    if (_changedVoxelsLo.x > _changedVoxelsHi.x) {
+        return false;
+    }
+    const glm::vec3 lo = glm::max(glm::vec3(_changedVoxelsLo - 2), glm::vec3(0));
+    const glm::vec3 hi = glm::min(glm::vec3(_changedVoxelsHi + 2), glm::vec3(_dims - 1));
+    min = _desc.Origin + lo * _desc.VoxelSize;
+    max = _desc.Origin + hi * _desc.VoxelSize;
+    _changedVoxelsLo = glm::ivec3(INT32_MAX);
+    _changedVoxelsHi = glm::ivec3(INT32_MIN);
+    return true;
 }
 
 // ---- Queries ----
@@ -729,7 +914,7 @@ bool VoxelTerrain::SaveModifiedChunks(const std::string& folder) {
     std::vector<int8_t> authored(volume);
     for (int i = 0; i < _grid->ChunkCount(); ++i) {
         VoxelChunk& chunk = _grid->Chunk(i);
-        if (!chunk.Modified) {
+        if (!chunk.IsModified()) {
             continue;
         }
         // A chunk painted or dug and then restored to its authored state has nothing to save.
@@ -738,7 +923,7 @@ bool VoxelTerrain::SaveModifiedChunks(const std::string& folder) {
             std::equal(authored.begin(), authored.end(), chunk.Density) &&
             std::all_of(chunk.Material, chunk.Material + volume, [](uint8_t m) { return m == 0; });
         if (authoredState) {
-            chunk.Modified = false;
+            chunk.ClearModified();
             continue;
         }
         TerrainFile::Chunk saved{static_cast<uint32_t>(i), std::vector<uint8_t>(2 * volume)};
@@ -781,7 +966,8 @@ bool VoxelTerrain::LoadPersisted(const std::string& folder) {
         uint8_t* material = _grid->WritableMaterial(index);
         std::copy(saved.Voxels.begin(), saved.Voxels.begin() + volume, reinterpret_cast<uint8_t*>(density));
         std::copy(saved.Voxels.begin() + volume, saved.Voxels.end(), material);
-        _grid->Chunk(index).Modified = true;
+        const glm::ivec3 base = _grid->ChunkCoord(index) * n;
+        _grid->Chunk(index).MarkModified(base, base + n - 1);
         _grid->Compact(index);
     }
     Log(0, "loaded " + std::to_string(chunks.size()) + " persisted chunks");

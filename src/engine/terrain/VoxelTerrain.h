@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::terrain {
@@ -39,6 +40,35 @@ struct ChunkMeshState;
 struct AuthoredColumn;
 struct Brush;
 
+/// The kinds of authored shape feature; see TerrainShape for the fields each one reads.
+enum class TerrainShapeKind { Hill, Ridge, Plateau, Slope, Ramp };
+
+/// One authored shape feature of the ground: a height added to the flat surface over part of the field (or
+/// all of it). Positions are x/z in world units from the field's min corner (the terrain object's position);
+/// heights are world units, negative ones sink the ground instead. Every kind is smooth, so the surface
+/// meshes without steps:
+/// - Hill: a round bump of Height over a disc of Radius about Center, highest at the centre and flattening
+///   into the ground at the rim; a negative Height makes a round pit or crater.
+/// - Ridge: a bank of Height along the line From-To, Width across at its foot, with rounded ends; a negative
+///   Height makes a ditch.
+/// - Plateau: a flat top of Height with a soft edge Edge wide, centred on the circle of Radius about Center
+///   (the top is flat out to Radius - Edge / 2 and meets the ground at Radius + Edge / 2); a negative Height
+///   makes a flat-bottomed basin.
+/// - Slope: tilts the whole field: 0 along the line through From square to From-To, rising evenly by Height
+///   at To and on beyond it.
+/// - Ramp: a smooth step: 0 up to the line through From, Height from the line through To on (both square to
+///   From-To), an S-curve in between; a bank between a low and a high part of the level.
+struct TerrainShape {
+    TerrainShapeKind Kind = TerrainShapeKind::Hill;
+    glm::vec2 Center{0};  // Hill, Plateau (x, z)
+    glm::vec2 From{0};    // Ridge, Slope, Ramp (x, z)
+    glm::vec2 To{0};      // Ridge, Slope, Ramp (x, z)
+    float Radius = 2;     // Hill, Plateau
+    float Width = 2;      // Ridge
+    float Edge = 1;       // Plateau
+    float Height = 1;     // every kind
+};
+
 /// What a terrain is made of: the box of ground, its voxel resolution and its authored surface.
 struct TerrainDesc {
     glm::vec3 Origin{0};  // world position of the field's min corner; no rotation or scale
@@ -49,6 +79,10 @@ struct TerrainDesc {
     float NoiseAmplitude = 0;      // authored height noise in world units, deterministic from NoiseSeed
     float NoiseFrequency = 0.15f;  // per world unit
     uint32_t NoiseSeed = 1;
+    /// Shape features added to SurfaceHeight and the noise. The sum is kept at least one voxel above the
+    /// field's floor and one voxel under its top (Depth rounded up to whole chunks), so the surface never
+    /// leaves the field.
+    std::vector<TerrainShape> Shapes;
     int TextureLayers = 4;  // 1..8; layer 0 is the authored base
     int ChunkSize = 16;     // voxels per chunk edge: 8, 16 or 32 (16 balances stroke cost and chunk count)
     int MeshThreads = 0;    // extra worker threads for meshing; 0 meshes on the calling thread only
@@ -137,6 +171,11 @@ public:
     const ChunkMesh& Mesh(int chunk) const;
     /// Moves the chunks remeshed since the last call into out (sorted, each once).
     void TakeChangedChunks(std::vector<int>& out);
+    /// The world box whose triangles strokes may have changed since the last call (or since Setup): the
+    /// voxels whose density changed, widened by the two voxels over which their cells' vertices and quad
+    /// splits follow them. False, leaving min and max alone, when no density changed (painting changes no
+    /// triangle).
+    bool TakeChangedBounds(glm::vec3& min, glm::vec3& max);
 
     /// First ground contact along the ray within maxDistance; dir need not be normalised. A ray starting
     /// inside ground hits at distance 0, with the density gradient as normal. Outside the field's box there
@@ -190,27 +229,32 @@ private:
     };
 
     struct StrokeBox {
-        glm::ivec3 Lo{0}, Hi{0};                                // voxels the stroke may reach
-        glm::ivec3 ChangedLo{INT32_MAX}, ChangedHi{INT32_MIN};  // voxels it did change
+        glm::ivec3 Lo{0}, Hi{0};                                 // voxels the stroke may reach
+        std::vector<std::pair<glm::ivec3, glm::ivec3>> Changed;  // per changed chunk, the voxels it changed
+        std::vector<uint8_t>
+            ColumnsReady;  // Reset: per column of the box, whether its authored column is known
         /// Which voxels it changed: per row (y, z) of the box, Words words of bits, bit x - Lo.x.
-        std::vector<uint64_t> Changed;
+        std::vector<uint64_t> ChangedBits;
         int Words = 0;
         size_t Row(int y, int z) const {
             return (static_cast<size_t>(z - Lo.z) * (Hi.y - Lo.y + 1) + (y - Lo.y)) * Words;
         }
         void Mark(int x, int y, int z) {
             const int b = x - Lo.x;
-            Changed[Row(y, z) + (b >> 6)] |= uint64_t{1} << (b & 63);
+            ChangedBits[Row(y, z) + (b >> 6)] |= uint64_t{1} << (b & 63);
         }
     };
 
     bool CastInto(glm::vec3 origin, glm::vec3 dir, float maxDistance, RayHit& hit) const;
     void Apply(const Modification& mod);
     void ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
-                      const std::vector<AuthoredColumn>& authored, StrokeBox& box);
+                      std::vector<AuthoredColumn>& authored, StrokeBox& box);
+    /// Computes the authored columns over [lo, hi] within the brush's reach that the stroke has not yet.
+    void ReadyAuthoredColumns(const Brush& brush, glm::ivec3 lo, glm::ivec3 hi,
+                              std::vector<AuthoredColumn>& authored, StrokeBox& box) const;
     void FillAuthored();
     void AuthoredChunk(int chunk, int8_t* density) const;
-    void MarkDirty(const StrokeBox& box);
+    void MarkDirty(const StrokeBox& box, glm::ivec3 lo, glm::ivec3 hi);
     void RemeshDirty();
     void MeshChunks(const std::vector<int>& chunks);
     void Log(int level, const std::string& message) const;
@@ -235,6 +279,10 @@ private:
     std::vector<int> _dirtyList;
     std::vector<uint8_t> _changedFlags;
     std::vector<int> _changedList;
+    glm::ivec3 _changedVoxelsLo{INT32_MAX}, _changedVoxelsHi{INT32_MIN};  // since TakeChangedBounds
+    std::vector<AuthoredColumn> _authoredScratch;                         // the Reset brush's columns
+    std::vector<std::pair<glm::ivec3, glm::ivec3>>
+        _columnBoxesScratch;  // a stroke's changes per chunk column
 
     std::deque<Pending> _queue;
     uint64_t _nextTicket = 1;

@@ -191,11 +191,14 @@ void RegisterComponentsTypes() {
                                                       {"RightToLeft", SliderDirection::RightToLeft},
                                                       {"BottomToTop", SliderDirection::BottomToTop},
                                                       {"TopToBottom", SliderDirection::TopToBottom}});
+    RegisterEnum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpace", CanvasRenderMode::ScreenSpace},
+                                                        {"WorldSpace", CanvasRenderMode::WorldSpace}});
     RegisterComponent<Canvas>("Canvas")
         .Field("ReferenceResolution", &Canvas::ReferenceResolution)
         .Field("MatchWidthOrHeight", &Canvas::MatchWidthOrHeight)
         .Field("SortingOrder", &Canvas::SortingOrder)
-        .Field("OverrideSorting", &Canvas::OverrideSorting);
+        .Field("OverrideSorting", &Canvas::OverrideSorting)
+        .Field("RenderMode", &Canvas::RenderMode);
     RegisterComponent<RectTransform>("RectTransform")
         .Field("AnchorMin", &RectTransform::AnchorMin)
         .Field("AnchorMax", &RectTransform::AnchorMax)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -43,9 +44,13 @@ bool Canvas::IsRootCanvas() const {
 }
 
 Canvas& Canvas::RootCanvas() {
-    Canvas* root = this;
+    return const_cast<Canvas&>(std::as_const(*this).RootCanvas());
+}
+
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* root = this;
     for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
-        if (Canvas* c = t->GetObject().GetComponent<Canvas>()) {
+        if (const Canvas* c = t->GetObject().GetComponent<Canvas>()) {
             root = c;
         }
     }
@@ -53,7 +58,10 @@ Canvas& Canvas::RootCanvas() {
 }
 
 float Canvas::ScaleFactor() const {
-    const Canvas& root = const_cast<Canvas*>(this)->RootCanvas();
+    const Canvas& root = RootCanvas();
+    if (root.RenderMode == CanvasRenderMode::WorldSpace) {
+        return 1.0f;
+    }
     return CanvasScaleFactor(WindowSizeOf(GetScene()), root.ReferenceResolution, root.MatchWidthOrHeight);
 }
 
@@ -75,6 +83,9 @@ void SetLocalIfChanged(Transform& t, glm::vec3 p) {
     }
 }
 
+// The rect of a world canvas without a RectTransform: a default RectTransform's.
+constexpr UiRect kWorldCanvasRect{-50.0f, -50.0f, 100.0f, 100.0f};
+
 }  // namespace
 
 UiRect ElementRect(const SceneObject& object) {
@@ -82,6 +93,9 @@ UiRect ElementRect(const SceneObject& object) {
         return rt->Rect();
     }
     if (const Canvas* canvas = RootCanvasOn(object)) {
+        if (canvas->RenderMode == CanvasRenderMode::WorldSpace) {
+            return kWorldCanvasRect;
+        }
         float scale = canvas->ScaleFactor();
         glm::vec2 size = WindowSizeOf(object.GetScene()) / scale;
         return {0, 0, size.x, size.y};
@@ -109,6 +123,9 @@ void RectTransform::Apply(const UiRect& parent) const {
     auto* self = const_cast<RectTransform*>(this);
     Transform& tr = GetTransform();
     if (const Canvas* canvas = RootCanvasOn(GetObject())) {
+        if (canvas->RenderMode == CanvasRenderMode::WorldSpace) {
+            return;  // placed by the game; its rect is its size around the pivot
+        }
         float scale = canvas->ScaleFactor();
         self->AnchorMin = self->AnchorMax = self->Pivot = glm::vec2(0.0f);
         self->AnchoredPosition = glm::vec2(0.0f);

@@ -1,7 +1,11 @@
 #pragma once
 // The rectangle of a UI element, laid out inside its parent's rectangle by anchors, pivot, size and anchored
 // position. The object's Transform holds the resulting local position, so moving the Transform (a tween)
-// moves the element and shows up in AnchoredPosition.
+// moves the element and shows up in AnchoredPosition. The root of a world-space canvas is the exception: its
+// Transform is the game's, and its rect is SizeDelta around the pivot.
+//
+// "UI world space" below is window pixels (y up) for screen canvases and the scene's world space for the
+// elements of a world-space canvas; the Screen* answers are for screen canvases only.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -41,7 +45,8 @@ public:
     UiRect Rect() const;
     /// The rect's size in its own canvas units.
     glm::vec2 Size() const { return Rect().Size(); }
-    /// Bottom-left, top-left, top-right, bottom-right corners in UI world space (window pixels, y up).
+    /// Bottom-left, top-left, top-right, bottom-right corners in UI world space (window pixels, y up; the
+    /// scene's world on a world-space canvas).
     void GetWorldCorners(glm::vec3 out[4]) const;
     /// The bounds of the world corners in window pixels, y down (X, Y = top-left).
     engine::Rect ScreenRect() const;

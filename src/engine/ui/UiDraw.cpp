@@ -1,10 +1,13 @@
 #include "engine/ui/UiDraw.h"
 
 #include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <unordered_map>
 
@@ -18,7 +21,8 @@ namespace engine::ui {
 
 namespace {
 
-// The triangles of one graphic for one texture, in window pixels.
+// The triangles of one graphic for one texture, in window pixels or the world; Lo and Hi bound them where
+// overlaps are measured (window pixels, or the world canvas's own plane).
 struct Piece {
     UiTexture Texture = UiTexture::Sprites;
     int Page = 0;
@@ -37,21 +41,32 @@ struct Piece {
     bool Empty() const { return Indices.empty(); }
 };
 
-// Maps an element's local coordinates (y up) to window pixels (y down).
+// Maps an element's local coordinates (y up) to window pixels (y down) on a screen canvas, or to the
+// scene's world on a world canvas.
 struct Placement {
     glm::mat4 LocalToWorld{1.0f};
     float WindowHeight = 0;
+    bool World = false;
+    // World canvases: local to the canvas root's plane (unscaled), where overlaps are measured.
+    glm::mat4 LocalToCanvas{1.0f};
 
-    glm::vec3 ToScreen(glm::vec2 local) const {
+    glm::vec3 Position(glm::vec2 local) const {
         glm::vec4 w = LocalToWorld * glm::vec4(local.x, local.y, 0.0f, 1.0f);
-        return {w.x, WindowHeight - w.y, 0.0f};
+        return World ? glm::vec3(w) : glm::vec3(w.x, WindowHeight - w.y, 0.0f);
     }
+    glm::vec2 Footprint(glm::vec2 local, const glm::vec3& position) const {
+        return World ? glm::vec2(LocalToCanvas * glm::vec4(local.x, local.y, 0.0f, 1.0f))
+                     : glm::vec2(position);
+    }
+    // Where glyph UVs go: world canvases' shader finds glyphs by their UVs moved 2 along x.
+    glm::vec2 GlyphUv(glm::vec2 uv) const { return World ? uv + glm::vec2(2.0f, 0.0f) : uv; }
 };
 
 uint32_t AddVertex(Piece& piece, const Placement& at, glm::vec2 local, glm::vec2 uv, uint32_t color) {
-    glm::vec3 p = at.ToScreen(local);
-    piece.Lo = glm::min(piece.Lo, glm::vec2(p));
-    piece.Hi = glm::max(piece.Hi, glm::vec2(p));
+    glm::vec3 p = at.Position(local);
+    glm::vec2 f = at.Footprint(local, p);
+    piece.Lo = glm::min(piece.Lo, f);
+    piece.Hi = glm::max(piece.Hi, f);
     piece.Vertices.push_back({p, uv, color});
     return static_cast<uint32_t>(piece.Vertices.size() - 1);
 }
@@ -113,17 +128,23 @@ void EmitRadial(Piece& piece, const Placement& at, const Sprite& s, UiRect r, co
     float start = kOriginAngle[std::clamp(image.FillOrigin, 0, 3)] * kTau;
     float dir = image.FillClockwise ? -1.0f : 1.0f;
     float sweep = amount * kTau;
-    std::vector<float> steps{0.0f};
+    // The start, the rect's corners the sweep passes, and its end.
+    float steps[6] = {0.0f};
+    size_t stepCount = 1;
     float corner = std::atan2(half.y, half.x);
     for (float a :
          {corner, std::numbers::pi_v<float> - corner, std::numbers::pi_v<float> + corner, kTau - corner}) {
         float delta = std::fmod((a - start) * dir + 2 * kTau, kTau);
         if (delta > 0 && delta < sweep) {
-            steps.push_back(delta);
+            steps[stepCount++] = delta;
         }
     }
-    std::sort(steps.begin(), steps.end());
-    steps.push_back(sweep);
+    for (size_t i = 2; i < stepCount; ++i) {  // at most four corners after the start, which comes first
+        for (size_t j = i; j > 1 && steps[j - 1] > steps[j]; --j) {
+            std::swap(steps[j - 1], steps[j]);
+        }
+    }
+    steps[stepCount++] = sweep;
     auto boundary = [&](float delta) {
         float a = start + dir * delta;
         glm::vec2 d(std::cos(a), std::sin(a));
@@ -134,7 +155,7 @@ void EmitRadial(Piece& piece, const Placement& at, const Sprite& s, UiRect r, co
     auto uv = [&](glm::vec2 p) { return SpriteUv(s, {(p.x - r.X) / r.Width, (p.y - r.Y) / r.Height}); };
     uint32_t centre = AddVertex(piece, at, c, uv(c), color);
     uint32_t previous = 0;
-    for (size_t i = 0; i < steps.size(); ++i) {
+    for (size_t i = 0; i < stepCount; ++i) {
         glm::vec2 p = boundary(steps[i]);
         uint32_t v = AddVertex(piece, at, p, uv(p), color);
         if (i > 0) {
@@ -230,10 +251,15 @@ struct UiDrawBuilder::State {
     engine::Texture Glyphs;
     uint64_t GlyphVersion = ~0ull;
     bool GlyphsMade = false;
+    engine::Texture Field;
+    uint64_t FieldVersion = ~0ull;
+    bool FieldMade = false;
     std::unordered_map<const Label*, CachedLayout> Layouts;
     uint64_t Frame = 0;
+    // The runs being built are the first RunCount; the others keep their memory for the next ones.
     std::vector<Piece> Runs;
     std::vector<std::vector<glm::vec4>> Boxes;  // per run: the bounds of each piece in it
+    size_t RunCount = 0;
     Piece Scratch, ScratchSprites;
 
     const text::TextLayout& LayoutOf(const Label& label, UiRect r) {
@@ -267,7 +293,7 @@ struct UiDrawBuilder::State {
             return;
         }
         Piece* target = nullptr;
-        for (size_t k = Runs.size(); k-- > 0;) {
+        for (size_t k = RunCount; k-- > 0;) {
             Piece& run = Runs[k];
             if (run.Texture == piece.Texture && run.Page == piece.Page) {
                 target = &run;
@@ -284,9 +310,12 @@ struct UiDrawBuilder::State {
             }
         }
         if (!target) {
-            Runs.emplace_back();
-            Boxes.emplace_back();
-            target = &Runs.back();
+            if (RunCount == Runs.size()) {
+                Runs.emplace_back();
+                Boxes.emplace_back();
+            }
+            Boxes[RunCount].clear();
+            target = &Runs[RunCount++];
             target->Reset(piece.Texture, piece.Page);
         }
         Boxes[static_cast<size_t>(target - Runs.data())].push_back(
@@ -298,36 +327,63 @@ struct UiDrawBuilder::State {
         }
     }
 
-    // The runs of every graphic of the objects, in order.
-    void EmitAll(const std::vector<UiElement>& order, SpriteLibrary& sprites, float windowHeight) {
-        ++Frame;
-        Runs.clear();
-        Boxes.clear();
-        for (const UiElement& element : order) {
+    // Starts the runs of a new list: a screen's, or one world canvas's.
+    void StartRuns() { RunCount = 0; }
+
+    // Appends the runs built since StartRuns to a list.
+    void AppendRuns(UiDrawList& out) const {
+        for (size_t k = 0; k < RunCount; ++k) {
+            const Piece& run = Runs[k];
+            UiDrawList::Run r;
+            r.Texture = run.Texture;
+            r.Page = run.Page;
+            r.FirstVertex = out.Vertices.size();
+            r.VertexCount = run.Vertices.size();
+            r.FirstIndex = out.Indices.size();
+            r.IndexCount = run.Indices.size();
+            out.Vertices.insert(out.Vertices.end(), run.Vertices.begin(), run.Vertices.end());
+            out.Indices.insert(out.Indices.end(), run.Indices.begin(), run.Indices.end());
+            out.Runs.push_back(r);
+        }
+    }
+
+    // Drops the cached layouts of labels not drawn since the last Frame step.
+    void ForgetUnseenLayouts() {
+        std::erase_if(Layouts, [this](const auto& entry) { return entry.second.SeenFrame != Frame; });
+    }
+
+    // Places the graphics of order[first, first + count), in order, into the runs. `base` says where they
+    // go: window pixels (a window height) or the world (with the world canvas root's world-to-local).
+    void EmitElements(const std::vector<UiElement>& order, size_t first, size_t count, SpriteLibrary& sprites,
+                      const Placement& base) {
+        for (size_t i = first; i < first + count; ++i) {
+            const UiElement& element = order[i];
             if (!element.HasGraphic) {
                 continue;
             }
             const UiRect& r = element.Rect;
-            Placement at{element.Object->GetTransform().LocalToWorldMatrix(), windowHeight};
-            for (Graphic* g : element.Object->GetComponents<Graphic>()) {
-                if (!g->IsActiveAndEnabled()) {
-                    continue;
-                }
+            Placement at = base;
+            at.LocalToWorld = element.Object->GetTransform().LocalToWorldMatrix();
+            if (at.World) {
+                at.LocalToCanvas = base.LocalToCanvas * at.LocalToWorld;
+            }
+            ForEachRunningGraphic(*element.Object, [&](Graphic& g) {
                 // What EffectiveColor() answers, with the groups' alpha the layout pass found.
-                Color effective = Multiply(g->Color, g->Tint());
+                Color effective = Multiply(g.Color, g.Tint());
                 effective.a *= element.Alpha;
                 if (effective.a <= 0.0f) {
-                    continue;
+                    return true;
                 }
-                if (auto* image = dynamic_cast<Image*>(g)) {
+                if (auto* image = dynamic_cast<Image*>(&g)) {
                     const Sprite& s = image->Sprite.empty() ? sprites.White() : sprites.Get(image->Sprite);
                     Scratch.Reset(UiTexture::Sprites, s.Page);
                     EmitImage(Scratch, at, *image, s, r, PackColor(effective));
                     Place(Scratch);
-                } else if (auto* label = dynamic_cast<Label*>(g)) {
+                } else if (auto* label = dynamic_cast<Label*>(&g)) {
                     EmitLabel(*label, at, r, effective, sprites);
                 }
-            }
+                return true;
+            });
         }
     }
 
@@ -351,8 +407,8 @@ struct UiDrawBuilder::State {
                 glm::vec2 hi{lo.x + q.Box.Width, lo.y + q.Box.Height};
                 Color c = fixed ? Color{fixed->r, fixed->g, fixed->b, fixed->a * q.Tint.a * effective.a}
                                 : Multiply(q.Tint, multiply);
-                AddRect(Scratch, at, lo, hi, {q.UV.X, q.UV.Y + q.UV.Height}, {q.UV.X + q.UV.Width, q.UV.Y},
-                        PackColor(c));
+                AddRect(Scratch, at, lo, hi, at.GlyphUv({q.UV.X, q.UV.Y + q.UV.Height}),
+                        at.GlyphUv({q.UV.X + q.UV.Width, q.UV.Y}), PackColor(c));
             }
         };
         if (label.OutlineColor.a > 0 && label.OutlineWidth > 0) {
@@ -393,27 +449,52 @@ void UiDrawBuilder::Build(const std::vector<UiElement>& order, SpriteLibrary& sp
     // A label may grow the glyph atlas, which moves every glyph's UVs: the quads of the labels before it
     // would read the grown texture at the old places, so the list is built once more from the start.
     text::FontAtlas& atlas = text::FontAtlas::Shared();
+    Placement screen;
+    screen.WindowHeight = window.y;
     for (int pass = 0; pass < 2; ++pass) {
         uint64_t generation = atlas.Generation();
-        st.EmitAll(order, sprites, window.y);
+        ++st.Frame;
+        st.StartRuns();
+        st.EmitElements(order, 0, order.size(), sprites, screen);
         if (atlas.Generation() == generation) {
             break;
         }
     }
     out.Clear();
-    std::erase_if(st.Layouts, [&st](const auto& entry) { return entry.second.SeenFrame != st.Frame; });
-    for (const Piece& run : st.Runs) {
-        UiDrawList::Run r;
-        r.Texture = run.Texture;
-        r.Page = run.Page;
-        r.FirstVertex = out.Vertices.size();
-        r.VertexCount = run.Vertices.size();
-        r.FirstIndex = out.Indices.size();
-        r.IndexCount = run.Indices.size();
-        out.Vertices.insert(out.Vertices.end(), run.Vertices.begin(), run.Vertices.end());
-        out.Indices.insert(out.Indices.end(), run.Indices.begin(), run.Indices.end());
-        out.Runs.push_back(r);
+    st.ForgetUnseenLayouts();
+    st.AppendRuns(out);
+}
+
+void UiDrawBuilder::BuildWorld(const std::vector<UiElement>& order,
+                               const std::vector<UiElementSpan>& canvases, SpriteLibrary& sprites,
+                               UiDrawList& out) {
+    State& st = *_state;
+    // As on the screen: a label that grows the atlas makes the whole list again.
+    text::FontAtlas& atlas = text::FontAtlas::Shared();
+    for (int pass = 0; pass < 2; ++pass) {
+        uint64_t generation = atlas.Generation();
+        ++st.Frame;
+        out.Clear();
+        for (const UiElementSpan& span : canvases) {
+            if (span.Count == 0) {
+                continue;
+            }
+            // Overlaps are measured in the root's plane, through its position and rotation only: a scale of
+            // 0 on an axis (a punch starting from nothing, a flat canvas) keeps the map usable.
+            const Transform& root = order[span.First].Object->GetTransform();
+            Placement world;
+            world.World = true;
+            world.LocalToCanvas = glm::mat4_cast(glm::inverse(root.Rotation())) *
+                                  glm::translate(glm::mat4(1.0f), -root.Position());
+            st.StartRuns();
+            st.EmitElements(order, span.First, span.Count, sprites, world);
+            st.AppendRuns(out);
+        }
+        if (atlas.Generation() == generation) {
+            break;
+        }
     }
+    st.ForgetUnseenLayouts();
 }
 
 const Texture* UiDrawBuilder::GlyphTexture() {
@@ -437,6 +518,40 @@ const Texture* UiDrawBuilder::GlyphTexture() {
         st.GlyphsMade = true;
     }
     return &st.Glyphs;
+}
+
+const Texture* UiDrawBuilder::GlyphFieldTexture() {
+    State& st = *_state;
+    text::FontAtlas& atlas = text::FontAtlas::Shared();
+    if (!st.FieldMade || atlas.Version() != st.FieldVersion) {
+        st.Field.SetImage(atlas.Pixels(), {TextureWrap::Clamp, TextureFilter::Linear, false});
+        st.FieldVersion = atlas.Version();
+        st.FieldMade = true;
+    }
+    return &st.Field;
+}
+
+ShaderSource WorldCanvasShader() {
+    // Glyph and sprite texels are read the same way, so the atlas's derivatives are taken in uniform control
+    // flow; a glyph (UV x past 1.5) then keeps only its coverage.
+    std::string fragment = std::string(text::kAtlasFragmentSnippet) + R"(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    bool glyph = vUV.x > 1.5;
+    vec4 texel = texture(uTexture, glyph ? vUV - vec2(2.0, 0.0) : vUV);
+    float coverage = TextCoverage(texel.a);
+    fragColor = glyph ? vec4(vColor.rgb, vColor.a * coverage) : texel * vColor;
+}
+)";
+    return {"ui/world", ShaderKind::Internal, kQuadVertexSource, std::move(fragment), {}};
+}
+
+void RegisterWorldCanvasShader() {
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterShader(WorldCanvasShader()); });
 }
 
 }  // namespace engine::ui

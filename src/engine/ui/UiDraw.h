@@ -1,12 +1,16 @@
 #pragma once
 // Turns the UI's graphics into triangles: images (simple, sliced, filled) and labels, batched into as few
-// texture runs as the drawing order allows.
+// texture runs as the drawing order allows; in window pixels for the screen overlay, in the scene's world
+// for world-space canvases.
 
 #include <glm/vec2.hpp>
 
 #include <memory>
 #include <vector>
 
+#include "engine/render/Shader.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -38,7 +42,33 @@ struct UiElement {
     Joystick* Stick = nullptr;
 };
 
-/// Builds UI draw lists and keeps the glyph texture.
+/// Calls `visit(Graphic&)` for each running (active and enabled) graphic of the object in component order,
+/// as a loop over GetComponents<Graphic>() would, without the list that allocates; stops when it returns
+/// false.
+template <class Visit>
+void ForEachRunningGraphic(const SceneObject& object, Visit&& visit) {
+    for (const auto& component : object.Components()) {
+        auto* g = dynamic_cast<Graphic*>(component.get());
+        if (g && g->IsActiveAndEnabled() && !visit(*g)) {
+            return;
+        }
+    }
+}
+
+/// Elements [First, First + Count) of a list in drawing order: one world canvas's, its root first.
+struct UiElementSpan {
+    size_t First = 0;
+    size_t Count = 0;
+};
+
+/// The shader world canvases draw with ("ui/world", registered with the UI's types): the quad batch's
+/// vertex stage; sprites drawn as the overlay draws them, glyphs (their UVs moved 2 along x) read from the
+/// font atlas's distance field, so text stays crisp at any distance.
+ShaderSource WorldCanvasShader();
+/// Registers WorldCanvasShader() with the renderer's shaders, once a process.
+void RegisterWorldCanvasShader();
+
+/// Builds UI draw lists and keeps the glyph textures.
 class UiDrawBuilder {
 public:
     UiDrawBuilder();
@@ -49,8 +79,15 @@ public:
     /// The triangles of the elements' graphics in order (bottom first), in window pixels y down.
     void Build(const std::vector<UiElement>& order, SpriteLibrary& sprites, glm::vec2 window,
                UiDrawList& out);
+    /// The triangles of world canvases, in the scene's world: the canvases one after the other in the
+    /// spans' order, each one's graphics bottom first, runs never shared between canvases. Glyph UVs are
+    /// moved 2 along x, for WorldCanvasShader().
+    void BuildWorld(const std::vector<UiElement>& order, const std::vector<UiElementSpan>& canvases,
+                    SpriteLibrary& sprites, UiDrawList& out);
     /// The font atlas as a coverage texture, refreshed when the atlas changed.
     const Texture* GlyphTexture();
+    /// The font atlas's distance field as it is, for world canvases' glyphs; refreshed when it changed.
+    const Texture* GlyphFieldTexture();
 
 private:
     struct State;

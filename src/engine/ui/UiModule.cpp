@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiDraw.h"
 
 namespace engine::ui {
 
@@ -19,24 +20,27 @@ struct UiModule {
     ~UiModule() {
         if (Attached && Owner.GetScene().GetService<Renderer>() == Attached) {
             Attached->RemoveOverlay(OverlayId);
+            Attached->RemoveWorldPass(WorldPassId);
             Attached->SetSpriteResolver(nullptr);
         }
     }
 
-    // Adds the overlay to a renderer that appeared (a window session opened) and lets its world images and
-    // world labels find their sprites in the library.
+    // Adds the overlay (screen canvases) and the world pass (world canvases) to a renderer that appeared (a
+    // window session opened) and lets its world images and world labels find their sprites in the library.
     void WatchRenderer() {
         Renderer* renderer = Owner.GetScene().GetService<Renderer>();
         if (renderer == Attached) {
             return;
         }
         Attached = renderer;
-        OverlayId = 0;
+        OverlayId = WorldPassId = 0;
         if (renderer) {
             OverlayId = renderer->AddOverlay("ui", 100, [this](OverlayContext& ctx) {
                 System.BuildDrawList(List);
                 System.Submit(List, ctx.Batch);
             });
+            WorldPassId = renderer->AddWorldPass(
+                "ui world canvases", 400, [this](WorldPassContext& ctx) { System.DrawWorldCanvases(ctx); });
             renderer->SetSpriteResolver([this](std::string_view id, SpriteFrame& out) {
                 const Sprite* sprite = System.Sprites().Find(id);
                 if (!sprite) {
@@ -54,6 +58,7 @@ struct UiModule {
     UiDrawList List;
     Renderer* Attached = nullptr;
     int OverlayId = 0;
+    int WorldPassId = 0;
 };
 
 // The verbs may outlive the module (a script after quit): they hold it weakly.
@@ -117,7 +122,10 @@ namespace engine {
 
 void RegisterUiTypes() {
     static std::once_flag once;
-    std::call_once(once, [] { ui::RegisterComponentsTypes(); });
+    std::call_once(once, [] {
+        ui::RegisterComponentsTypes();
+        ui::RegisterWorldCanvasShader();
+    });
 }
 
 Module UiModule() {

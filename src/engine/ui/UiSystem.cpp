@@ -1,10 +1,15 @@
 #include "engine/ui/UiSystem.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <numeric>
 #include <typeinfo>
 #include <utility>
 
 #include "engine/input/Input.h"
+#include "engine/log/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -70,6 +75,19 @@ struct UiSystem::Impl {
     std::vector<DrawGroup> Groups;  // the last layout's canvases, kept for their memory
     KindTable Kinds;
     UiDrawBuilder Draw;
+
+    // World canvases, as last laid out: their elements one canvas after the other (in hierarchy order of the
+    // canvases), each canvas's span of them, and what the drawing order needs (kept for their memory).
+    std::vector<DrawGroup> WorldGroups;
+    std::vector<UiElement> WorldOrder;
+    std::vector<UiElementSpan> WorldSpans;
+    std::vector<float> WorldDistances;
+    std::vector<uint32_t> WorldIndices;
+    std::vector<UiElementSpan> WorldSorted;
+    UiDrawBuilder WorldDraw;
+    UiDrawList WorldList;
+    QuadBatch WorldBatch;
+    bool WorldShaderMissing = false;
 };
 
 UiSystem::UiSystem(Scene& scene, Input* input)
@@ -223,10 +241,13 @@ bool CatchesTaps(const UiElement& e) {
         return false;
     }
     if (e.HasGraphic) {
-        for (Graphic* g : e.Object->GetComponents<Graphic>()) {
-            if (g->RaycastTarget && g->IsActiveAndEnabled() && DrawnAlpha(*g, e) > 0.0f) {
-                return true;
-            }
+        bool catches = false;
+        ForEachRunningGraphic(*e.Object, [&](Graphic& g) {
+            catches = g.RaycastTarget && DrawnAlpha(g, e) > 0.0f;
+            return !catches;
+        });
+        if (catches) {
+            return true;
         }
     }
     if (e.Stick && e.Stick->IsActiveAndEnabled()) {
@@ -240,16 +261,13 @@ bool Draws(const UiElement& e) {
     if (!e.HasGraphic) {
         return false;
     }
-    for (Graphic* g : e.Object->GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled() || DrawnAlpha(*g, e) <= 0.0f) {
-            continue;
-        }
-        if (auto* label = dynamic_cast<Label*>(g); label && label->Text.empty()) {
-            continue;
-        }
-        return true;
-    }
-    return false;
+    bool draws = false;
+    ForEachRunningGraphic(*e.Object, [&](Graphic& g) {
+        auto* label = dynamic_cast<Label*>(&g);
+        draws = DrawnAlpha(g, e) > 0.0f && !(label && label->Text.empty());
+        return !draws;
+    });
+    return draws;
 }
 
 // The UI-world point lies in the element's laid-out rect, with its rotation and scale.
@@ -273,18 +291,26 @@ const UiElement* Hit(const std::vector<UiElement>& order, glm::vec2 uiWorld) {
 }  // namespace
 
 void UiSystem::UpdateLayout() {
+    LayOutScreen();
+    LayOutWorld();
+}
+
+void UiSystem::LayOutScreen() {
     std::vector<DrawGroup>& groups = _impl->Groups;
     groups.clear();
     size_t index = 0;
     for (Canvas* canvas : _scene.Each<Canvas>()) {
-        if (canvas->SortsOnItsOwn()) {
+        if (canvas->SortsOnItsOwn() && !canvas->IsWorldSpace()) {
             groups.push_back({canvas, index++});
         }
     }
     // The joystick the keys steer.
     _impl->Stick = _scene.Each<Joystick>().First();
-    std::stable_sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) {
-        return a.Root->SortingOrder < b.Root->SortingOrder;
+    std::sort(groups.begin(), groups.end(), [](const DrawGroup& a, const DrawGroup& b) {
+        if (a.Root->SortingOrder != b.Root->SortingOrder) {
+            return a.Root->SortingOrder < b.Root->SortingOrder;
+        }
+        return a.Index < b.Index;
     });
     auto& order = _impl->Order;
     order.clear();
@@ -294,9 +320,28 @@ void UiSystem::UpdateLayout() {
     }
 }
 
+void UiSystem::LayOutWorld() {
+    Impl& m = *_impl;
+    m.WorldGroups.clear();
+    size_t index = 0;
+    for (Canvas* canvas : _scene.Each<Canvas>()) {
+        if (canvas->SortsOnItsOwn() && canvas->IsWorldSpace()) {
+            m.WorldGroups.push_back({canvas, index++});
+        }
+    }
+    m.WorldOrder.clear();
+    m.WorldSpans.clear();
+    for (const DrawGroup& g : m.WorldGroups) {
+        SceneObject& root = g.Root->GetObject();
+        size_t first = m.WorldOrder.size();
+        Collect(root, Above(root), true, m.Kinds, m.WorldOrder);
+        m.WorldSpans.push_back({first, m.WorldOrder.size() - first});
+    }
+}
+
 std::vector<SceneObject*> UiSystem::HitTestAll(glm::vec2 windowPixelsYDown) {
     // Callers outside the frame may have moved things since the last layout.
-    UpdateLayout();
+    LayOutScreen();
     glm::vec2 at(WindowToUi(&_scene, windowPixelsYDown));
     std::vector<SceneObject*> hits;
     const auto& order = _impl->Order;
@@ -309,7 +354,7 @@ std::vector<SceneObject*> UiSystem::HitTestAll(glm::vec2 windowPixelsYDown) {
 }
 
 std::vector<SceneObject*> UiSystem::DrawnAt(glm::vec2 windowPixelsYDown) {
-    UpdateLayout();
+    LayOutScreen();
     glm::vec2 at(WindowToUi(&_scene, windowPixelsYDown));
     std::vector<SceneObject*> drawn;
     const auto& order = _impl->Order;
@@ -322,13 +367,13 @@ std::vector<SceneObject*> UiSystem::DrawnAt(glm::vec2 windowPixelsYDown) {
 }
 
 SceneObject* UiSystem::HitTest(glm::vec2 windowPixelsYDown) {
-    UpdateLayout();
+    LayOutScreen();
     const UiElement* hit = Hit(_impl->Order, glm::vec2(WindowToUi(&_scene, windowPixelsYDown)));
     return hit ? hit->Object : nullptr;
 }
 
 void UiSystem::ProcessInput() {
-    UpdateLayout();
+    LayOutScreen();
     Impl& m = *_impl;
     _pointerOver = false;
     _pointerTaken = false;
@@ -429,11 +474,15 @@ bool UiSystem::CheckTap(SceneObject& object, std::string* why, glm::vec2* centre
     if (!object.ActiveInHierarchy()) {
         return refuse("hidden");
     }
-    if (!object.GetComponentInParent<Canvas>()) {
+    const Canvas* canvas = object.GetComponentInParent<Canvas>();
+    if (!canvas) {
         return refuse("not under a canvas");
     }
+    if (canvas->IsWorldSpace()) {
+        return refuse("on a world-space canvas, which takes no taps");
+    }
     // A script may have changed the UI since the frame's layout.
-    UpdateLayout();
+    LayOutScreen();
     const auto& order = _impl->Order;
     auto found =
         std::find_if(order.begin(), order.end(), [&](const UiElement& e) { return e.Object == &object; });
@@ -504,7 +553,7 @@ Joystick* UiSystem::FirstJoystick() {
 }
 
 void UiSystem::BuildDrawList(UiDrawList& out) {
-    UpdateLayout();
+    LayOutScreen();
     _impl->Draw.Build(_impl->Order, *_sprites, WindowSize(), out);
 }
 
@@ -528,6 +577,72 @@ int UiSystem::Submit(const UiDrawList& list, QuadBatch& batch) {
         ++runs;
     }
     return runs;
+}
+
+void UiSystem::BuildWorldDrawList(const glm::vec3& cameraPosition, UiDrawList& out) {
+    LayOutWorld();
+    Impl& m = *_impl;
+    size_t count = m.WorldSpans.size();
+    m.WorldDistances.resize(count);
+    m.WorldIndices.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const UiElementSpan& span = m.WorldSpans[i];
+        float distance = 0.0f;
+        if (span.Count > 0) {
+            const UiElement& root = m.WorldOrder[span.First];
+            glm::vec2 c = root.Rect.Center();
+            glm::vec3 d = root.Object->GetTransform().TransformPoint({c.x, c.y, 0.0f}) - cameraPosition;
+            distance = glm::dot(d, d);
+        }
+        m.WorldDistances[i] = distance;
+    }
+    std::iota(m.WorldIndices.begin(), m.WorldIndices.end(), 0u);
+    std::sort(m.WorldIndices.begin(), m.WorldIndices.end(), [&m](uint32_t a, uint32_t b) {
+        int orderA = m.WorldGroups[a].Root->SortingOrder, orderB = m.WorldGroups[b].Root->SortingOrder;
+        if (orderA != orderB) {
+            return orderA < orderB;
+        }
+        if (m.WorldDistances[a] != m.WorldDistances[b]) {
+            return m.WorldDistances[a] > m.WorldDistances[b];
+        }
+        return a < b;
+    });
+    m.WorldSorted.clear();
+    for (uint32_t i : m.WorldIndices) {
+        m.WorldSorted.push_back(m.WorldSpans[i]);
+    }
+    m.WorldDraw.BuildWorld(m.WorldOrder, m.WorldSorted, *_sprites, out);
+}
+
+void UiSystem::DrawWorldCanvases(WorldPassContext& context) {
+    Impl& m = *_impl;
+    BuildWorldDrawList(context.CameraPosition, m.WorldList);
+    if (m.WorldList.Runs.empty()) {
+        return;
+    }
+    RegisterWorldCanvasShader();
+    const ShaderProgram* program = context.Render.Program("ui/world");
+    if (!program) {
+        if (!m.WorldShaderMissing) {
+            Log::Error("ui: the world canvas shader is not available; world canvases are not drawn");
+            m.WorldShaderMissing = true;
+        }
+        return;
+    }
+    QuadBatch& batch = m.WorldBatch;
+    batch.SetProgram(program, context.Render.BuiltinTexture("white").Handle());
+    batch.Begin(context.ViewProjection, context.TargetPixels, 1.0f, true);
+    for (const auto& run : m.WorldList.Runs) {
+        if (run.IndexCount == 0) {
+            continue;
+        }
+        batch.SetTexture(run.Texture == UiTexture::Glyphs ? m.WorldDraw.GlyphFieldTexture()
+                                                          : &_sprites->PageTexture(run.Page));
+        batch.AddTriangles(m.WorldList.Vertices.data() + run.FirstVertex, run.VertexCount,
+                           m.WorldList.Indices.data() + run.FirstIndex, run.IndexCount);
+    }
+    context.Stats.Triangles += static_cast<int64_t>(batch.PendingTriangles());
+    context.Stats.DrawCalls += batch.End();
 }
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #pragma once
 // The UI system of a scene: lays out the canvases, routes the pointer and the keys to buttons, sliders and
-// joysticks before the game sees them, answers taps from scripts, and builds the triangles the overlay draws.
+// joysticks before the game sees them, answers taps from scripts, and builds the triangles the overlay draws
+// (screen canvases) and those a world pass draws into the 3D scene (world-space canvases).
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -18,6 +19,7 @@ class Scene;
 class SceneObject;
 class Input;
 class Texture;
+struct WorldPassContext;
 }  // namespace engine
 
 namespace engine::ui {
@@ -54,7 +56,9 @@ struct UiDrawList {
     }
 };
 
-/// The scene's UI (a scene service; the "ui" engine module makes one for every engine).
+/// The scene's UI (a scene service; the "ui" engine module makes one for every engine). Pointer routing, hit
+/// tests, DrawnAt and script taps concern screen canvases only: world-space canvases take no taps (a press on
+/// one goes to the game, and CanTap refuses their elements).
 class UiSystem {
 public:
     /// Serves `scene`, reading `input` (the scene's Input service when null).
@@ -70,7 +74,7 @@ public:
     glm::vec2 WindowSize() const;
     SpriteLibrary& Sprites() { return *_sprites; }
 
-    /// Lays out every canvas.
+    /// Lays out every canvas, screen and world.
     void UpdateLayout();
     /// The frame's pointer and key routing (step 1 of the frame, after the input's BeginFrame).
     void ProcessInput();
@@ -98,14 +102,24 @@ public:
     /// The first active joystick in the scene, or null.
     Joystick* FirstJoystick();
 
-    /// Builds the UI's triangles for the window (layout first).
+    /// Builds the screen canvases' triangles for the window (layout first); world canvases are not in it.
     void BuildDrawList(UiDrawList& out);
-    /// Draws a draw list into a begun batch; returns the number of texture runs.
+    /// Draws a screen draw list into a begun batch; returns the number of texture runs.
     int Submit(const UiDrawList& list, QuadBatch& batch);
     /// The glyph atlas as a texture, refreshed when the font atlas changed (null without labels support).
     const Texture* GlyphTexture();
 
+    /// Builds the world canvases' triangles in the scene's world (world canvases laid out first): canvases in
+    /// SortingOrder, then far to near from `cameraPosition` by their rect's centre, each one's graphics in
+    /// hierarchy order. Glyph runs carry UVs moved 2 along x, for WorldCanvasShader().
+    void BuildWorldDrawList(const glm::vec3& cameraPosition, UiDrawList& out);
+    /// Draws the world canvases with the frame's camera: the world pass the "ui" module adds to the renderer
+    /// (order 400, after the world labels). Depth-tested against the scene without writing depth, blended.
+    void DrawWorldCanvases(WorldPassContext& context);
+
 private:
+    void LayOutScreen();
+    void LayOutWorld();
     // CanTap, also giving the window point a tap would land on.
     bool CheckTap(SceneObject& object, std::string* why, glm::vec2* centre);
 

@@ -21,10 +21,23 @@
 #include "game/debug/CheatSystem.h"
 #include "game/debug/DebugScreenSystem.h"
 #include "game/debug/DebugService.h"
+#include "game/digging/DigOutSystem.h"
+#include "game/digging/DigSystem.h"
+#include "game/digging/GetExperienceSystem.h"
+#include "game/digging/InitShovelSystem.h"
+#include "game/digging/ItemFoundSystem.h"
+#include "game/digging/ItemInitSystem.h"
+#include "game/digging/PlayerShovelControllerSystem.h"
+#include "game/digging/QuietSystems.h"
+#include "game/digging/RotateWorldUiSystem.h"
+#include "game/digging/ShovelLevelUpSystem.h"
+#include "game/digging/StartDigSystem.h"
 #include "game/flow/CompleteInitLevelSystem.h"
 #include "game/flow/DespawnLevelSystem.h"
+#include "game/flow/GameOverSystem.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/InitGameSystem.h"
+#include "game/flow/LevelCompleteSystem.h"
 #include "game/flow/LevelProgressSystem.h"
 #include "game/flow/LevelTimerSystem.h"
 #include "game/flow/SetGameStateSystem.h"
@@ -34,19 +47,28 @@
 #include "game/flow/StartInitLevelSystem.h"
 #include "game/flow/StartLevelSoundSystem.h"
 #include "game/flow/StartLevelSystem.h"
+#include "game/progression/CalculateCurrencySystem.h"
 #include "game/progression/ProgressionEvents.h"
+#include "game/progression/UserInterfaceCurrencySystem.h"
 #include "game/services/AssetLoaderService.h"
 #include "game/services/AudioService.h"
 #include "game/services/AudioSystem.h"
 #include "game/services/CameraService.h"
 #include "game/services/CleanService.h"
 #include "game/services/PoolService.h"
+#include "game/services/SlowMotionService.h"
+#include "game/services/VfxService.h"
+#include "game/services/VibrationService.h"
+#include "game/services/VibrationSystem.h"
+#include "game/services/WorldTextService.h"
 #include "game/services/analytics/AnalyticService.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/framework/LoadingScreen.h"
 #include "game/ui/gameplay/GameScreenSystem.h"
 #include "game/ui/gameplay/OneStickControlScreenSystem.h"
 #include "game/ui/menu/MainMenuScreenSystem.h"
+#include "game/ui/results/LevelCompleteScreenSystem.h"
+#include "game/ui/results/LevelFailedScreenSystem.h"
 #include "game/ui/settings/PauseScreenSystem.h"
 #include "game/ui/settings/SecondSettingScreenInputSystem.h"
 #include "game/ui/settings/SettingScreenInputSystem.h"
@@ -87,16 +109,21 @@ engine::Routine EntryPoint::ManualStart() {
     _fixedUpdateSystems = std::make_unique<Systems>(*_world, " - FIXED UPDATE");
 
     // The services, in their fixed order (the number is each one's place in it).
-    _audioService = std::make_unique<AudioService>(*data);  // 1 sounds and music
+    _audioService = std::make_unique<AudioService>(*data);          // 1 sounds and music
+    _vibrationService = std::make_unique<VibrationService>(*data);  // 2 haptic pulses
     _debugService =
         std::make_unique<DebugService>(GetScene()->GetService<engine::console::DebugConsole>());  // 3 logs
-    _analyticService = std::make_unique<AnalyticService>(*data);    // 4 play events
-    _poolService = std::make_unique<PoolService>(*data);            // 5 pooled templates
-    _cleanService = std::make_unique<CleanService>(*_poolService);  // 7 what a level leaves behind
+    _analyticService = std::make_unique<AnalyticService>(*data);  // 4 play events
+    _poolService = std::make_unique<PoolService>(*data);          // 5 pooled templates
+    _slowMotionService =
+        std::make_unique<SlowMotionService>(*this, GetEngine()->Time());  // 6 time-scale ramps
+    _cleanService = std::make_unique<CleanService>(*_poolService);        // 7 what a level leaves behind
     _cameraService =
         std::make_unique<CameraService>(data->SceneData->CameraSceneData, *this);  // 8 the virtual cameras
     _prefabFactory = std::make_unique<PrefabFactory>(*_world, *_poolService, *_cleanService,
                                                      *GetScene());  // 9 spawns scene objects with entities
+    _vfxService = std::make_unique<VfxService>(*data, *_prefabFactory);  // 10 one-shot effects
+    _worldTextService = std::make_unique<WorldTextService>(*data, *_prefabFactory, *ui);  // 11 floating texts
 
     // Every screen set up once and left hidden; 60 frames a second and a screen that never sleeps; every
     // scene object with a MonoEntity an entity.
@@ -115,6 +142,7 @@ engine::Routine EntryPoint::ManualStart() {
     Systems& update = *_updateSystems;
     update.Add<InitGameSystem>();                  //  1 the main menu and the first state
     update.Add<SetGameStateSystem>();              //  2 game state changes
+    update.Add<VibrationSystem>();                 //  5 the buzz at start
     update.Add<AudioSystem>();                     //  6 the saved volumes
     update.Add<CheatSystem>();                     //  7 debug keys and console actions
     update.Add<DespawnLevelSystem>();              //  8 leaving a level
@@ -128,8 +156,30 @@ engine::Routine EntryPoint::ManualStart() {
     update.Add<CompleteInitLevelSystem>();         // 16 the level prepared, asked to start
     update.Add<StartLevelSystem>();                // 17 the menu backdrop goes, the game screen shows
     update.Add<StartLevelSoundSystem>();           // 18 the level's world sounds
+    update.Add<InitShovelSystem>();                // 19 sets a spawned shovel up
+    update.Add<ShovelLevelUpSystem>();             // 20 the shovel grows a level
+    update.Add<SpawnItemsSystem>();                // 21 visits the level, changes nothing
+    update.Add<ItemInitSystem>();                  // 22 every new buried item knows what it is
+    update.Add<ExplosionSystem>();                 // 24 no explosion sources in this game
+    update.Add<UpdateStateCanvasSystem>();         // 25 nothing asks it
+    update.Add<PlayerFoundItemImpactSystem>();     // 26 no damage in this game
+    update.Add<ItemFoundImpactSystem>();           // 27 no damage in this game
+    update.Add<UpdateDamageWorldUiSystem>();       // 28 no damage in this game
+    update.Add<DropEnemyLootSystem>();             // 29 no deaths in this game
+    update.Add<DeathSystem>();                     // 30 no deaths in this game
+    update.Add<RotateWorldUiSystem>();             // 31 floating texts face the camera
     update.Add<LevelProgressSystem>();             // 38 the level's goal
+    update.Add<LevelCompleteSystem>();             // 39 the level completed: stars, the completion screen
+    update.Add<GameOverSystem>();                  // 40 the time ran out: the failure screen
     update.Add<LevelTimerSystem>();                // 41 the level's countdown
+    update.Add<ItemFoundSystem>();                 // 42 a dug-out item is found, pays experience
+    update.Add<StartDigSystem>();                  // 43 a dig every DigInterval of travel
+    update.Add<DigSystem>();                       // 44 the scrape: sound, the touched objects jolt
+    update.Add<DigOutSystem>();                    // 45 the carve, and what is dug out
+    update.Add<GetExperienceSystem>();             // 46 experience and shovel levels
+    // Money last: a request made by anything above is applied, and shown, in the same frame.
+    update.Add<CalculateCurrencySystem>();      // 47 money requests become money and events
+    update.Add<UserInterfaceCurrencySystem>();  // 48 the money labels follow
 
     // The update group's one-frame components, deleted after its last system in every run.
     update.OneFrame<GameStateChangedEvent>()
@@ -145,8 +195,12 @@ engine::Routine EntryPoint::ManualStart() {
     update.Inject(*this)
         .Inject(*data)
         .Inject(*ui)
+        .Inject(*_slowMotionService)
         .Inject(*_analyticService)
         .Inject(*_cameraService)
+        .Inject(*_vibrationService)
+        .Inject(*_vfxService)
+        .Inject(*_worldTextService)
         .Inject(*_debugService)
         .Inject(*_prefabFactory);
     update.Inject(*_audioService);
@@ -161,9 +215,10 @@ engine::Routine EntryPoint::ManualStart() {
 
     // The fixed-update group, run once per physics step, with its one-frame components and injections.
     Systems& fixed = *_fixedUpdateSystems;
-    fixed.Add<DirectionalLaunchSystem>();  // 2 launch requests become forces
-    fixed.Add<VelocityMovingSystem>();     // 3 bodies moving to a target
-    fixed.Add<PhysicForceAddSystem>();     // 4 forces
+    fixed.Add<PlayerShovelControllerSystem>();  // 1 the joystick steers the shovel
+    fixed.Add<DirectionalLaunchSystem>();       // 2 launch requests become forces
+    fixed.Add<VelocityMovingSystem>();          // 3 bodies moving to a target
+    fixed.Add<PhysicForceAddSystem>();          // 4 forces
     fixed.OneFrame<OnCollisionEnterEvent>()
         .OneFrame<OnCollisionStayEvent>()
         .OneFrame<OnTriggerEnterEvent>()
@@ -172,6 +227,7 @@ engine::Routine EntryPoint::ManualStart() {
     fixed.Inject(*ui)
         .Inject(*data)
         .Inject(*_prefabFactory)
+        .Inject(*_vfxService)
         .Inject(*_audioService)
         .Inject(*_cameraService)
         .Inject(*_analyticService);
@@ -214,6 +270,8 @@ std::unique_ptr<Systems> EntryPoint::TimerSystems() {
 std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
     // Each screen system wires its screen's buttons to requests; the number is its place in the group.
     auto group = std::make_unique<Systems>(*_world, "UserInterfaceSystems");
+    group->Add<LevelCompleteScreenSystem>();       //  1 the completed level's rewards
+    group->Add<LevelFailedScreenSystem>();         //  2 try again or leave after a failure
     group->Add<PauseScreenSystem>();               //  4 pause
     group->Add<GameScreenSystem>();                //  5 the level's screen
     group->Add<DebugScreenSystem>();               //  6 debug panel

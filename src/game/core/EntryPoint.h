@@ -27,6 +27,10 @@ class CameraService;
 class PrefabFactory;
 class AssetLoaderService;
 class LoadGameService;
+class SlowMotionService;
+class VibrationService;
+class VfxService;
+class WorldTextService;
 class GameUI;
 
 class EntryPoint : public engine::SceneComponent, public ICoroutineRunner {
@@ -69,6 +73,10 @@ public:
     CameraService* GetCameraService() const { return _cameraService.get(); }
     AnalyticService* GetAnalyticService() const { return _analyticService.get(); }
     AudioService* GetAudioService() const { return _audioService.get(); }
+    SlowMotionService* GetSlowMotionService() const { return _slowMotionService.get(); }
+    VibrationService* GetVibrationService() const { return _vibrationService.get(); }
+    VfxService* GetVfxService() const { return _vfxService.get(); }
+    WorldTextService* GetWorldTextService() const { return _worldTextService.get(); }
 
 private:
     void StampIdleTime();
@@ -84,6 +92,10 @@ private:
     std::unique_ptr<PrefabFactory> _prefabFactory;
     std::unique_ptr<AssetLoaderService> _assetLoaderService;
     std::unique_ptr<LoadGameService> _loadGameService;
+    std::unique_ptr<SlowMotionService> _slowMotionService;
+    std::unique_ptr<VibrationService> _vibrationService;
+    std::unique_ptr<VfxService> _vfxService;
+    std::unique_ptr<WorldTextService> _worldTextService;
 
     std::unique_ptr<engine::ecs::World> _world;
     std::unique_ptr<engine::ecs::Systems> _updateSystems;

@@ -1,7 +1,18 @@
 #include "game/core/Providers.h"
 
+#include "engine/render/Mesh.h"
+#include "game/digging/DiggableBase.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/scene/Reflection.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/MonoProviders.h"
+#include "game/ui/framework/ActionButton.h"
 
 namespace game {
 namespace {

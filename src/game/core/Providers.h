@@ -3,8 +3,10 @@
 // with the values authored on the provider. A tag provider has no fields. Every record is registered for
 // content under its own name, so a template can author it as the "Value" of its mono provider.
 //
-// Some references point at engine or game kinds that are not in the tree yet; they are held as plain
-// component references through the aliases below, so narrowing one kind later is a one-line change.
+// A reference names the kind of component it holds, so "@Path" binds the first component of that kind on the
+// object (not merely its first component). The few kinds the game does not have yet are held as plain
+// component references through the aliases below, so narrowing one later is a one-line change. The kinds are
+// only declared here; code that reaches into a referenced component includes its header.
 
 #include <glm/vec3.hpp>
 
@@ -15,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ecs/Entity.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Outline.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneComponent.h"
@@ -25,8 +28,27 @@
 #include "game/data/ItemData.h"
 #include "game/data/TutorialStep.h"
 
+namespace engine {
+class Mesh;
+class MeshRenderer;
+class Outline;
+class ParticleSystem;
+class WorldLabel;
+}  // namespace engine
+namespace engine::terrain {
+class Terrain;
+}
+namespace engine::ui {
+class Canvas;
+class Image;
+class Label;
+class RectTransform;
+}  // namespace engine::ui
+
 namespace game {
 
+class ActionButton;
+class DiggableBase;
 class TutorialMonoProvider;
 
 using ObjectRef = engine::Ref<engine::SceneObject>;
@@ -34,25 +56,25 @@ using TransformRef = engine::Ref<engine::Transform>;
 using RigidbodyRef = engine::Ref<engine::Rigidbody>;
 using ColliderRef = engine::Ref<engine::Collider>;
 using AnimatorRef = engine::Ref<engine::anim::Animator>;
+using MeshRendererRef = engine::Ref<engine::MeshRenderer>;
+using TerrainRef = engine::Ref<engine::terrain::Terrain>;
+using ParticleSystemRef = engine::Ref<engine::ParticleSystem>;
+using ImageRef = engine::Ref<engine::ui::Image>;
+using TextRef = engine::Ref<engine::ui::Label>;        // screen text
+using WorldTextRef = engine::Ref<engine::WorldLabel>;  // world-space text
+using RectTransformRef = engine::Ref<engine::ui::RectTransform>;
+using CanvasRef = engine::Ref<engine::ui::Canvas>;
+using OutlineRef = engine::Ref<engine::Outline>;
+using ActionButtonRef = engine::Ref<ActionButton>;
+// The engine has no mesh filter: a mesh renderer holds the mesh it draws, so a mesh filter reference names
+// the renderer, and a mesh itself is an asset named by its id ("meshes/cube").
+using MeshFilterRef = engine::Ref<engine::MeshRenderer>;
+using MeshRef = engine::AssetRef<engine::Mesh>;
+using DiggableRef = engine::Ref<game::DiggableBase>;
 
-// Engine kinds still to come, each named for what it will become.
-using MeshRendererRef = engine::Ref<engine::SceneComponent>;    // mesh renderer
-using MeshFilterRef = engine::Ref<engine::SceneComponent>;      // mesh filter
-using MeshRef = engine::Ref<engine::SceneComponent>;            // mesh
-using TerrainRef = engine::Ref<engine::SceneComponent>;         // carvable terrain (engine/terrain)
-using ParticleSystemRef = engine::Ref<engine::SceneComponent>;  // particle system
-using ImageRef = engine::Ref<engine::SceneComponent>;           // screen image
-using TextRef = engine::Ref<engine::SceneComponent>;            // screen text
-using WorldTextRef = engine::Ref<engine::SceneComponent>;       // world-space text
-using RectTransformRef = engine::Ref<engine::SceneComponent>;   // screen transform
-using CanvasRef = engine::Ref<engine::SceneComponent>;          // screen canvas
-using OutlineRef = engine::Ref<engine::SceneComponent>;         // per-object outline effect
+// Kinds still to come, each named for what it will become.
 using NavMeshAgentRef = engine::Ref<engine::SceneComponent>;    // navigation agent
-
-// Game kinds still to come.
-using DiggableRef = engine::Ref<engine::SceneComponent>;        // DiggableBase (digging)
 using SensorDetectorRef = engine::Ref<engine::SceneComponent>;  // SensorDetector (boosters)
-using ActionButtonRef = engine::Ref<engine::SceneComponent>;    // ActionButton (screen framework)
 
 /// Village building kinds of the template systems; the game authors them by number only.
 enum class BuildingType : int {};

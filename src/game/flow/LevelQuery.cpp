@@ -15,6 +15,7 @@
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
 #include "game/data/StaticData.h"
+#include "game/digging/ItemArrival.h"
 #include "game/flow/LevelComponents.h"
 #include "game/flow/StartInitLevelSystem.h"
 #include "game/services/AudioService.h"
@@ -50,7 +51,7 @@ engine::ecs::Entity CurrentLevel(engine::ecs::World& world) {
 }
 
 engine::Json DescribeTerrain(const LevelProvider& level, engine::Scene& scene) {
-    auto* terrain = dynamic_cast<engine::terrain::Terrain*>(level.Terrain.Get());
+    const engine::terrain::Terrain* terrain = level.Terrain.Get();
     if (!terrain) {
         return nullptr;
     }
@@ -148,16 +149,11 @@ void RegisterLevelQueries(engine::ModuleHost& engine) {
             EntryPoint& entry = Entry(engine.GetScene());
             RuntimeData& runtime = *entry.data->RuntimeData;
             for (auto& [item, count] : runtime.LevelNeededItems) {
-                if (item->Id != name && item.Id() != name) {
-                    continue;
+                if (item->Id == name || item.Id() == name) {
+                    std::optional<int> missing =
+                        ArriveAtCounter(runtime, *entry.ui, *entry.World(), entry.GetAudioService(), *item);
+                    return engine::Json{{"item", item->Id}, {"missing", missing.value_or(0)}};
                 }
-                count -= 1;
-                entry.ui->GameScreen->ObjectFound(*item, count);
-                entry.World()->NewEntity().Get<CheckLevelProgressRequest>();
-                if (AudioService* audio = entry.GetAudioService()) {
-                    audio->DoStackSound(runtime.StackItemSoundCounter);
-                }
-                return engine::Json{{"item", item->Id}, {"missing", count}};
             }
             throw engine::AutomationError(fmt::format("arrive {}: the level asks for no such item", name));
         });

@@ -48,7 +48,7 @@ Modification Stroke(glm::vec3 point, BrushShape brush, ActionType action, int te
 }
 
 engine::terrain::Terrain& TerrainOf(const LevelProvider& level) {
-    auto* terrain = dynamic_cast<engine::terrain::Terrain*>(level.Terrain.Get());
+    engine::terrain::Terrain* terrain = level.Terrain.Get();
     if (!terrain) {
         throw std::runtime_error("the level has no terrain");
     }

@@ -468,7 +468,8 @@ TEST_P(VfxContentTest, TemplateEmitsAndFinishes) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, VfxContentTest,
                          ::testing::Values("dust_vfx", "explosion_vfx", "blood_vfx", "metal_hit_vfx",
-                                           "sparkle_vfx", "ground_spray_vfx", "speed_lines_vfx"),
+                                           "sparkle_vfx", "ground_spray_vfx", "speed_lines_vfx",
+                                           "upgrade_vfx", "speed_up_vfx"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -92,6 +92,21 @@ TEST_F(RendererTest, TintFadesAndMaterialInstancesStayPrivate) {
     EXPECT_EQ(red.GetColor("Color"), Color::FromHex(0xFF0000)) << "the shared material is untouched";
 }
 
+// An opaque and a see-through renderer of the same material: the see-through one still blends, though the
+// material was last set up for the opaque pass.
+TEST_F(RendererTest, SeeThroughTintBlendsWhenAnOpaqueObjectSharesItsMaterial) {
+    AddCamera({0, 0, 0}, Color::FromHex(0x000000));
+    MeshRenderer& solid = AddObject("Solid", cube, red, {-0.8f, 0, 4});
+    MeshRenderer& glass = AddObject("Glass", cube, red, {0.8f, 0, 4});
+    solid.GetObject().GetTransform().SetLocalScale(glm::vec3(0.6f));
+    glass.GetObject().GetTransform().SetLocalScale(glm::vec3(0.6f));
+    glass.Tint = {1, 1, 1, 0.5f};
+    Image frame = Frame();
+    int cy = kHeight / 2;
+    EXPECT_TRUE(Near(Pixel(frame, kWidth / 2 - 20, cy), {255, 0, 0, 255}));
+    EXPECT_NEAR(Pixel(frame, kWidth / 2 + 20, cy).x, 128, 6) << "half see-through red over black";
+}
+
 TEST_F(RendererTest, ToonLightingMakesTheLitFaceBrighter) {
     AddCamera({0, 0, 0});
     MeshRenderer& r = AddObject("Cube", cube, white, {0, 0, 3});
@@ -182,6 +197,111 @@ TEST_F(RendererTest, DisabledOutlineDrawsNoRing) {
     outline.SetEnabled(false);
     EXPECT_EQ(CountColour(Frame(), {0, 255, 64, 255}), 0);
     EXPECT_EQ(renderer->Stats().Outlines, 0);
+}
+
+// A model of three parts: the parent's own small cube in the middle and two children beside it, one
+// outline on the parent. Which parts the ring goes around depends on IncludeChildren and on a child's own
+// outline.
+struct HierarchyOutlineCase {
+    const char* Name;
+    bool ParentEnabled;
+    bool IncludeChildren;
+    // The right child's own outline (magenta): none, enabled or disabled.
+    enum { None, Enabled, Disabled } RightOwn;
+    bool GreenLeft, GreenCentre, GreenRight, MagentaRight;
+    int Outlines;
+};
+
+class HierarchyOutlineTest : public RendererTest,
+                             public ::testing::WithParamInterface<HierarchyOutlineCase> {};
+
+TEST_P(HierarchyOutlineTest, OneOutlineCoversTheModelsParts) {
+    const HierarchyOutlineCase& c = GetParam();
+    AddCamera({0, 0, 0});
+    MeshRenderer& parent = AddObject("Model", cube, red, {0, 0, 6});
+    parent.GetObject().GetTransform().SetLocalScale(glm::vec3(0.4f));
+    SceneObject& model = parent.GetObject();
+    for (float x : {-0.9f, 0.9f}) {
+        MeshRenderer& part = AddObject(x < 0 ? "Left" : "Right", cube, red, {x, 0, 6});
+        part.GetObject().GetTransform().SetParent(&model.GetTransform(), true);
+        part.GetObject().GetTransform().SetLocalScale(glm::vec3(2.0f));  // 0.8 wide in the world
+        if (x > 0 && c.RightOwn != HierarchyOutlineCase::None) {
+            Outline& own = part.GetObject().AddComponent<Outline>();
+            own.OutlineColor = Color::FromHex(0xFF00FF);
+            own.Width = 3;
+            own.SetEnabled(c.RightOwn == HierarchyOutlineCase::Enabled);
+        }
+    }
+    Outline& outline = model.AddComponent<Outline>();
+    outline.OutlineColor = Color::FromHex(0x00FF40);
+    outline.Width = 3;
+    outline.IncludeChildren = c.IncludeChildren;
+    outline.SetEnabled(c.ParentEnabled);
+
+    Image frame = Frame();
+    // Ring pixels of a colour in a band of columns: the left part, the middle one, the right part.
+    auto ring = [&](glm::ivec4 colour, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < frame.Height; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += Near(Pixel(frame, x, y), colour, 12);
+            }
+        }
+        return n;
+    };
+    const glm::ivec4 green{0, 255, 64, 255}, magenta{255, 0, 255, 255};
+    EXPECT_EQ(ring(green, 0, 30) > 20, c.GreenLeft);
+    EXPECT_EQ(ring(green, 30, 66) > 10, c.GreenCentre);
+    EXPECT_EQ(ring(green, 66, kWidth) > 20, c.GreenRight);
+    EXPECT_EQ(ring(magenta, 66, kWidth) > 20, c.MagentaRight);
+    EXPECT_EQ(ring(magenta, 0, 30), 0) << "the right part's own outline stays on the right part";
+    EXPECT_EQ(renderer->Stats().Outlines, c.Outlines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HierarchyOutlineTest,
+    ::testing::Values(HierarchyOutlineCase{"AroundEveryPart", true, true, HierarchyOutlineCase::None, true,
+                                           true, true, false, 1},
+                      HierarchyOutlineCase{"OwnMeshOnly", true, false, HierarchyOutlineCase::None, false,
+                                           true, false, false, 1},
+                      HierarchyOutlineCase{"ChildKeepsItsOwn", true, true, HierarchyOutlineCase::Enabled,
+                                           true, true, false, true, 2},
+                      HierarchyOutlineCase{"ChildsDisabledOutlineLeavesItToTheParent", true, true,
+                                           HierarchyOutlineCase::Disabled, true, true, true, false, 1},
+                      HierarchyOutlineCase{"DisabledDrawsNothing", false, true, HierarchyOutlineCase::None,
+                                           false, false, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Parts that touch make one silhouette: the ring runs around the pair, not along the seam between them.
+TEST_F(RendererTest, TouchingPartsOfOneOutlineShareOneRing) {
+    AddCamera({0, 0, 0});
+    SceneObject& model = scene.CreateObject("Model");
+    model.GetTransform().SetPosition({0, 0, 6});
+    for (float x : {-0.45f, 0.45f}) {
+        MeshRenderer& part = AddObject("Part", cube, red, {x, 0, 6});
+        part.GetObject().GetTransform().SetParent(&model.GetTransform(), true);
+    }
+    Outline& outline = model.AddComponent<Outline>();
+    outline.OutlineColor = Color::FromHex(0x00FF40);
+    outline.Width = 3;
+    Image frame = Frame();
+    const glm::ivec4 green{0, 255, 64, 255};
+    int cy = kHeight / 2;
+    for (int x = kWidth / 2 - 3; x <= kWidth / 2 + 3; ++x) {
+        EXPECT_TRUE(Near(Pixel(frame, x, cy), {255, 0, 0, 255})) << "the seam at " << x << " shows the parts";
+    }
+    // Along the middle row the ring shows once on each outer side of the pair.
+    int left = -1, right = -1;
+    for (int x = 0; x < kWidth; ++x) {
+        if (Near(Pixel(frame, x, cy), green, 12)) {
+            (x < kWidth / 2 ? left : right) = x;
+        }
+    }
+    EXPECT_GT(left, 5);
+    EXPECT_LT(left, kWidth / 2 - 15);
+    EXPECT_GT(right, kWidth / 2 + 15);
+    EXPECT_LT(right, kWidth - 5);
+    EXPECT_EQ(renderer->Stats().Outlines, 1);
 }
 
 TEST_F(RendererTest, TerrainShaderBlendsLayersByVertexWeights) {

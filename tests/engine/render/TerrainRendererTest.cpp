@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "OffscreenRenderer.h"
@@ -132,7 +133,160 @@ TEST(TerrainRendererSync, SecondRendererOnADifferentObjectSeesNothing) {
     EXPECT_EQ(stray.ChunkMesh(0), nullptr);
 }
 
-class TerrainDrawTest : public testing::OffscreenRenderTest {};
+// The terrain's authored colours replace the material's in the renderer's own copy of it; everything else
+// (and every colour the terrain leaves clear) stays the material's, and a terrain without colours draws with
+// the material itself.
+TEST(TerrainRendererColors, TheTerrainsColorsReplaceTheMaterialsInACopy) {
+    TerrainScene s;
+    Material shared("terrain");
+    shared.SetFloat("TextureScale", 0.9f);
+    shared.SetColor("Tint1", Color::FromHex(0x112233));
+    s.drawer->MaterialAsset = AssetRef<Material>("materials/level", &shared);
+    s.kit->SetupTerrain(*s.ground);
+    s.Frame();
+    EXPECT_EQ(s.drawer->GetMaterial(), &shared) << "no colours authored: the material itself";
+
+    s.ground->TextureLayers = {{"Soil", Color::FromHex(0xC8A070)}, {"Trench", Color(0, 0, 0, 0)}};
+    s.ground->DeepColor = Color::FromHex(0x5A4038C0, true);
+    s.Frame();
+    const Material* colored = s.drawer->GetMaterial();
+    ASSERT_NE(colored, nullptr);
+    ASSERT_NE(colored, &shared);
+    EXPECT_EQ(colored->GetColor("Tint0"), Color::FromHex(0xC8A070));
+    EXPECT_EQ(colored->GetColor("Tint1"), Color::FromHex(0x112233)) << "a clear tint keeps the material's";
+    EXPECT_EQ(colored->GetColor("DeepColor"), Color::FromHex(0x5A4038C0, true));
+    EXPECT_FLOAT_EQ(colored->GetFloat("TextureScale"), 0.9f);
+
+    shared.SetFloat("TextureScale", 0.5f);
+    s.Frame();
+    EXPECT_FLOAT_EQ(s.drawer->GetMaterial()->GetFloat("TextureScale"), 0.5f)
+        << "the shared material's changes show";
+
+    s.drawer->MaterialAsset = {};
+    s.Frame();
+    ASSERT_NE(s.drawer->GetMaterial(), nullptr);
+    EXPECT_EQ(s.drawer->GetMaterial()->ShaderName(), "terrain");
+    EXPECT_EQ(s.drawer->GetMaterial()->Cull, CullMode::Off) << "over the default terrain material";
+
+    s.ground->TextureLayers.clear();
+    s.ground->DeepColor = Color(0, 0, 0, 0);
+    s.Frame();
+    EXPECT_EQ(s.drawer->GetMaterial(), nullptr);
+}
+
+class TerrainDrawTest : public testing::OffscreenRenderTest {
+protected:
+    // The ground's mean colour over the middle of the picture, seen from above.
+    glm::vec3 MeanGroundColor(TerrainScene& s) {
+        SceneObject& cam = s.engine.GetScene().CreateObject("Camera");
+        const glm::vec3 origin = s.ground->GetTransform().Position();
+        cam.GetTransform().SetPosition(origin + glm::vec3(4.0f, 8.0f, 2.5f));
+        cam.GetTransform().LookAt(origin + glm::vec3(4.0f, 2.0f, 4.0f));
+        cam.AddComponent<Camera>().ClearColor = Color::FromHex(0x000000);
+        renderer->Render(s.engine.GetScene());
+        Image frame = renderer->ReadFrame();
+        glm::vec3 sum(0.0f);
+        int count = 0;
+        for (int y = kHeight / 4; y < 3 * kHeight / 4; y += 2) {
+            for (int x = kWidth / 4; x < 3 * kWidth / 4; x += 2) {
+                sum += glm::vec3(Pixel(frame, x, y));
+                ++count;
+            }
+        }
+        return sum / static_cast<float>(count);
+    }
+};
+
+// A level's colours reach the picture: a blue top soil draws blue ground where the default is warm soil,
+// and deep ground takes the terrain's deep colour.
+TEST_F(TerrainDrawTest, ALevelsColorsReachThePicture) {
+    struct Case {
+        const char* Name;
+        float ObjectY;  // the surface lies 2 above it; ground below -0.5 starts to count as deep
+        std::vector<terrain::TerrainTextureLayer> Layers;
+        Color Deep;
+        bool (*Looks)(glm::vec3 rgb);  // red, green, blue in 0..255
+    };
+    const Case cases[] = {
+        {"DefaultSoilIsWarm", 0, {}, Color(0, 0, 0, 0), [](glm::vec3 c) { return c.x > c.z + 20; }},
+        {"BlueTopSoil",
+         0,
+         {{"Soil", Color::FromHex(0x3050FF)}},
+         Color(0, 0, 0, 0),
+         [](glm::vec3 c) { return c.z > c.x + 20; }},
+        {"GreenDeepGround",
+         -8,
+         {},
+         Color::FromHex(0x00FF00FF, true),
+         [](glm::vec3 c) { return c.y > c.x + 10 && c.y > c.z + 10; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TerrainScene s;
+        s.ground->GetTransform().SetPosition({0, c.ObjectY, 0});
+        s.ground->TextureLayers = c.Layers;
+        s.ground->DeepColor = c.Deep;
+        s.kit->SetupTerrain(*s.ground);
+        s.Frame();
+        const glm::vec3 rgb = MeanGroundColor(s);
+        EXPECT_TRUE(c.Looks(rgb)) << rgb.x << ", " << rgb.y << ", " << rgb.z;
+    }
+}
+
+// The terrain material's Relief shades slopes by how they face the sun: a hill shows a wider spread of shades
+// with it than without, while level ground keeps its colour.
+TEST_F(TerrainDrawTest, ReliefShadesSlopesAndLeavesLevelGroundAlone) {
+    // Luma of 8 x 8 pixel blocks over the middle of the picture.
+    auto blocks = [&](const Image& frame) {
+        std::vector<int> out;
+        for (int by = kHeight / 4; by + 8 <= 3 * kHeight / 4; by += 8) {
+            for (int bx = kWidth / 4; bx + 8 <= 3 * kWidth / 4; bx += 8) {
+                int sum = 0;
+                for (int y = by; y < by + 8; ++y) {
+                    for (int x = bx; x < bx + 8; ++x) {
+                        sum += Luma(Pixel(frame, x, y));
+                    }
+                }
+                out.push_back(sum / 64);
+            }
+        }
+        return out;
+    };
+    auto draw = [&](bool hill, float relief) {
+        TerrainScene s;
+        if (hill) {
+            terrain::TerrainShape shape;
+            shape.Center = {4, 4};
+            shape.Radius = 2.5f;
+            shape.Height = 1.2f;
+            s.ground->Shapes = {shape};
+        }
+        Material material("terrain");
+        material.Cull = CullMode::Off;
+        material.SetFloat("Relief", relief);
+        s.drawer->MaterialAsset = AssetRef<Material>("materials/ground", &material);
+        s.kit->SetupTerrain(*s.ground);
+        s.Frame();
+        SceneObject& cam = s.engine.GetScene().CreateObject("Camera");
+        cam.GetTransform().SetPosition({4.0f, 9.0f, 1.0f});
+        cam.GetTransform().LookAt({4.0f, 2.0f, 4.0f});
+        cam.AddComponent<Camera>().ClearColor = Color::FromHex(0x000000);
+        renderer->Render(s.engine.GetScene());
+        return blocks(renderer->ReadFrame());
+    };
+    auto spread = [](const std::vector<int>& v) {
+        return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
+    };
+
+    const std::vector<int> levelWithout = draw(false, 0), levelWith = draw(false, 1);
+    ASSERT_EQ(levelWithout.size(), levelWith.size());
+    for (size_t i = 0; i < levelWith.size(); ++i) {
+        EXPECT_NEAR(levelWith[i], levelWithout[i], 3) << "block " << i;
+    }
+    const int without = spread(draw(true, 0)), with = spread(draw(true, 1));
+    EXPECT_GT(with, without + 15) << "shades over the hill: " << without << " without relief, " << with
+                                  << " with";
+}
 
 TEST_F(TerrainDrawTest, PatchDrawsShadedGroundAndCountsItsChunks) {
     TerrainScene s;

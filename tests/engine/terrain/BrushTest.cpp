@@ -310,6 +310,69 @@ TEST_F(VoxelTerrainBrush, OnlyChunksNearTheStrokeAreRemeshed) {
     EXPECT_TRUE(changed.empty());
 }
 
+// A stroke that covers the whole level (the level set-up's Reset and its paint back to the top soil) changes
+// only what differs from the authored ground, and remeshes only the chunks around those spots.
+TEST_F(VoxelTerrainBrush, LevelWideStrokesRemeshOnlyAroundWhatTheyChange) {
+    struct Case {
+        const char* Name;
+        ActionType SpotAction;  // what was done at the two spots first (Reset: nothing)
+        Modification LevelWide;
+    };
+    Modification paintBack = Stroke({6, 4.5f, 6}, 9, BrushShape::HalfSphere, ActionType::Paint);
+    paintBack.OpacityIsTarget = true;
+    const Case cases[] = {
+        {"ResetOverUntouchedGround", ActionType::Reset,
+         Stroke({6, 2, 6}, 9, BrushShape::Sphere, ActionType::Reset)},
+        {"PaintBackOverUnpaintedGround", ActionType::Reset, paintBack},
+        {"ResetOverTwoHoles", ActionType::Dig, Stroke({6, 2, 6}, 9, BrushShape::Sphere, ActionType::Reset)},
+        {"PaintBackOverTwoPaintedSpots", ActionType::Paint, paintBack},
+    };
+    const glm::vec3 spots[] = {{2, 3, 2}, {10, 3, 10}};
+    constexpr float kSpotSize = 0.5f;
+    const std::vector<int> authoredDensities = Densities(terrain), authoredMaterials = Materials(terrain);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        terrain.Setup();
+        for (const glm::vec3& spot : spots) {
+            if (c.SpotAction != ActionType::Reset) {
+                Modification mod = Stroke(spot, kSpotSize, BrushShape::RoundedCube, c.SpotAction);
+                mod.TextureIndex = 1;
+                ASSERT_TRUE(terrain.Modify(mod));
+            }
+        }
+        std::vector<int> changed;
+        terrain.TakeChangedChunks(changed);
+        glm::vec3 min, max;
+        terrain.TakeChangedBounds(min, max);
+
+        ASSERT_TRUE(terrain.Modify(c.LevelWide));
+        EXPECT_EQ(Densities(terrain), authoredDensities);
+        EXPECT_EQ(Materials(terrain), authoredMaterials);
+        terrain.TakeChangedChunks(changed);
+        EXPECT_EQ(terrain.TakeChangedBounds(min, max), c.SpotAction == ActionType::Dig)
+            << "only ground that moved changes triangles";
+        if (c.SpotAction == ActionType::Reset) {
+            EXPECT_TRUE(changed.empty());
+            continue;
+        }
+        EXPECT_FALSE(changed.empty());
+        // A spot's changes reach its size plus the density band; a chunk's mesh reads two voxels around.
+        const float reach = kSpotSize * std::sqrt(3.0f) / kVoxel + 3.2f + 2.0f;
+        for (int chunk : changed) {
+            const int cx = chunk % 6, cy = (chunk / 6) % 2, cz = chunk / 12;
+            const glm::vec3 lo = glm::vec3(cx, cy, cz) * 8.0f, hi = lo + 7.0f;
+            bool nearASpot = false;
+            for (const glm::vec3& spot : spots) {
+                const glm::vec3 centre = spot / kVoxel;
+                nearASpot =
+                    nearASpot || glm::all(glm::lessThanEqual(glm::abs(glm::clamp(centre, lo, hi) - centre),
+                                                             glm::vec3(reach)));
+            }
+            EXPECT_TRUE(nearASpot) << "chunk " << chunk;
+        }
+    }
+}
+
 TEST(VoxelTerrainDesc, RejectsBadDescsByField) {
     struct Case {
         const char* Field;
@@ -323,6 +386,23 @@ TEST(VoxelTerrainDesc, RejectsBadDescsByField) {
         {"ChunkSize", [](TerrainDesc& d) { d.ChunkSize = 12; }},
         {"MeshThreads", [](TerrainDesc& d) { d.MeshThreads = -1; }},
         {"4096", [](TerrainDesc& d) { d.ExtentX = 5000; }},
+        {"Shapes[1].Radius",
+         [](TerrainDesc& d) {
+             d.Shapes = {TerrainShape{}, TerrainShape{.Radius = 0}};
+         }},
+        {"Shapes[0].Edge",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = TerrainShapeKind::Plateau, .Edge = -1}}; }},
+        {"Shapes[0].Width",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = TerrainShapeKind::Ridge, .Width = 0}}; }},
+        {"Shapes[0].Height", [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Height = NAN}}; }},
+        {"Shapes[0].Center",
+         [](TerrainDesc& d) {
+             d.Shapes = {TerrainShape{.Center = {INFINITY, 0}}};
+         }},
+        {"Shapes[0].From and To must differ",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = TerrainShapeKind::Slope}}; }},
+        {"Shapes[0].Kind 9",
+         [](TerrainDesc& d) { d.Shapes = {TerrainShape{.Kind = static_cast<TerrainShapeKind>(9)}}; }},
     };
     for (const Case& c : cases) {
         TerrainDesc desc = SmallDesc();

@@ -89,6 +89,32 @@ TEST_F(VoxelTerrainRaycast, DownwardProbesMatchSlightlyTiltedRays) {
     }
 }
 
+// A ray that reaches the ground exactly where a cell starts, with the density there above zero by less than
+// the tangent threshold, hits at that point: here rays from all around aimed at the top of a hill whose peak
+// sits on a voxel column, so they enter the peak's cells right at the surface.
+TEST(VoxelTerrainRaycastAtCellFaces, RaysMeetingTheGroundAsTheyEnterACellHit) {
+    TerrainDesc desc = SmallDesc();
+    TerrainShape hill;
+    hill.Center = {6, 6};
+    hill.Radius = 2.5f;
+    hill.Height = 0.4f;
+    desc.Shapes = {hill};
+    VoxelTerrain terrain(desc);
+    terrain.Setup();
+    const glm::vec3 peak(6, 3.4f, 6);
+    for (int i = 0; i < 16; ++i) {
+        for (float pitch : {0.35f, 0.6f, 1.0f}) {
+            const float a = static_cast<float>(i) * 3.14159265f / 8;
+            const glm::vec3 dir(std::cos(a) * std::cos(pitch), -std::sin(pitch),
+                                std::sin(a) * std::cos(pitch));
+            const glm::vec3 origin = peak - dir * 3.0f;
+            const auto hit = terrain.Raycast(origin, dir, 6.0f);
+            ASSERT_TRUE(hit.has_value()) << "ray " << i << " at pitch " << pitch;
+            EXPECT_NEAR(hit->Distance, 3.0f, 0.02f) << "ray " << i << " at pitch " << pitch;
+        }
+    }
+}
+
 TEST_F(VoxelTerrainRaycast, RespectsTheMaximumDistance) {
     const glm::vec3 origin(6.3f, 3.9f, 6.7f);
     const auto hit = terrain->Raycast(origin, {0, -1, 0}, 4.0f);

@@ -22,7 +22,14 @@ TEST(TerrainKitContent, TerrainAndKitReadEveryAuthoredField) {
         {{"settings/layers", "", kLayers},
          TerrainTemplate(R"("ExtentX": 24, "ExtentZ": 16, "Depth": 6, "VoxelSize": 0.5,
             "SurfaceHeight": 4, "NoiseAmplitude": 0.5, "NoiseFrequency": 0.2, "NoiseSeed": 42,
-            "TextureLayers": [{"Name": "Dirt", "Tint": "#806040"}, {"Name": "Clay", "Tint": [1, 0.5, 0]}],
+            "Shapes": [{"Kind": "Hill", "Center": [6, 8], "Radius": 3, "Height": -1.5},
+                       {"Kind": "Ridge", "From": [2, 3], "To": [20, 5], "Width": 2.5, "Height": 0.8},
+                       {"Kind": "Plateau", "Center": [18, 12], "Radius": 4, "Edge": 1.5, "Height": 1},
+                       {"Kind": "Slope", "From": [0, 0], "To": [0, 16], "Height": 0.5},
+                       {"Kind": "Ramp", "From": [10, 0], "To": [14, 0], "Height": -0.7}],
+            "TextureLayers": [{"Name": "Dirt", "Tint": "#806040"}, {"Name": "Clay", "Tint": [1, 0.5, 0]},
+                              {"Name": "Unpainted"}],
+            "DeepColor": "#40302080",
             "ChunkSize": 32, "Id": "level_3", "Layer": "Ground", "ExtraRaycastLayers": ["Underground", "Items"])"),
          {"templates/kit", "", R"({"type": "Template", "root": {"name": "Kit", "components": [
                               {"type": "TerrainKitRuntime", "MaxBufferedPerFrame": 3, "MeshThreads": 2}]}})"}});
@@ -35,10 +42,26 @@ TEST(TerrainKitContent, TerrainAndKitReadEveryAuthoredField) {
     EXPECT_FLOAT_EQ(t.NoiseAmplitude, 0.5f);
     EXPECT_FLOAT_EQ(t.NoiseFrequency, 0.2f);
     EXPECT_EQ(t.NoiseSeed, 42u);
-    ASSERT_EQ(t.TextureLayers.size(), 2u);
+    ASSERT_EQ(t.Shapes.size(), 5u);
+    EXPECT_EQ(t.Shapes[0].Kind, TerrainShapeKind::Hill);
+    EXPECT_EQ(t.Shapes[0].Center, glm::vec2(6, 8));
+    EXPECT_FLOAT_EQ(t.Shapes[0].Radius, 3);
+    EXPECT_FLOAT_EQ(t.Shapes[0].Height, -1.5f);
+    EXPECT_EQ(t.Shapes[1].Kind, TerrainShapeKind::Ridge);
+    EXPECT_EQ(t.Shapes[1].From, glm::vec2(2, 3));
+    EXPECT_EQ(t.Shapes[1].To, glm::vec2(20, 5));
+    EXPECT_FLOAT_EQ(t.Shapes[1].Width, 2.5f);
+    EXPECT_EQ(t.Shapes[2].Kind, TerrainShapeKind::Plateau);
+    EXPECT_FLOAT_EQ(t.Shapes[2].Edge, 1.5f);
+    EXPECT_EQ(t.Shapes[3].Kind, TerrainShapeKind::Slope);
+    EXPECT_EQ(t.Shapes[4].Kind, TerrainShapeKind::Ramp);
+    EXPECT_FLOAT_EQ(t.Shapes[4].Height, -0.7f);
+    ASSERT_EQ(t.TextureLayers.size(), 3u);
     EXPECT_EQ(t.TextureLayers[0].Name, "Dirt");
     EXPECT_EQ(t.TextureLayers[1].Tint, Color(1, 0.5f, 0));
-    EXPECT_EQ(t.TextureLayerCount(), 2);
+    EXPECT_EQ(t.TextureLayers[2].Tint, Color(0, 0, 0, 0)) << "no tint: the material's";
+    EXPECT_EQ(t.TextureLayerCount(), 3);
+    EXPECT_EQ(t.DeepColor, Color::FromHex(0x40302080, true));
     EXPECT_EQ(t.ChunkSize, 32);
     EXPECT_EQ(t.Id, "level_3");
     EXPECT_EQ(t.Layer.Index, kGroundLayer);
@@ -50,8 +73,10 @@ TEST(TerrainKitContent, TerrainAndKitReadEveryAuthoredField) {
 
     const TerrainDesc desc = t.Describe();
     EXPECT_EQ(desc.Id, "level_3");
-    EXPECT_EQ(desc.TextureLayers, 2);
+    EXPECT_EQ(desc.TextureLayers, 3);
     EXPECT_EQ(desc.NoiseSeed, 42u);
+    ASSERT_EQ(desc.Shapes.size(), 5u);
+    EXPECT_EQ(desc.Shapes[2].Center, glm::vec2(18, 12));
 }
 
 TEST(TerrainKitContent, LayersReadAsNumbersNamesOrLists) {
@@ -86,6 +111,8 @@ TEST(TerrainKitContent, BadLayersAreContentErrorsNamingTheField) {
         {R"("Layer": true)", "Layer", "a layer"},
         {R"("ExtraRaycastLayers": ["Underground", "Sky"])", "ExtraRaycastLayers", "unknown layer 'Sky'"},
         {R"("ExtraRaycastLayers": -3)", "ExtraRaycastLayers", "0 to 4294967295"},
+        {R"("Shapes": [{"Kind": "Volcano"}])", "Shapes[0].Kind", "unknown TerrainShapeKind 'Volcano'"},
+        {R"("Shapes": [{"Kind": "Hill", "Center": 3}])", "Shapes[0].Center", "array"},
     };
     for (const Case& c : cases) {
         Assets assets;

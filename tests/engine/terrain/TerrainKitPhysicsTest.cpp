@@ -40,6 +40,30 @@ TEST_F(TerrainKitPhysics, RestingBallsFallIntoHolesDugUnderThem) {
     }
 }
 
+// Only ground that moves wakes what rests on it: paint under a body, a hole dug a few units away and a
+// level-wide Reset that restores that hole leave it asleep; a hole dug under it does not.
+TEST_F(TerrainKitPhysics, StrokesWakeOnlyBodiesWhereTheGroundMoved) {
+    kit->SetupTerrain(*terrain);
+    SceneObject& ball = Ball({2.06f, 2.25f, 1.94f});
+    Frames(240);
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    ASSERT_TRUE(body.IsSleeping());
+
+    Modification paint = Stroke({2, 2.5f, 2}, 3, BrushShape::HalfSphere, ActionType::Paint);
+    paint.TextureIndex = 1;
+    const Modification strokes[] = {paint, Stroke({6.5f, 2, 6.5f}, 0.75f),
+                                    Stroke({4, 2, 4}, 10, BrushShape::Sphere, ActionType::Reset)};
+    for (const Modification& mod : strokes) {
+        ASSERT_TRUE(kit->ModifyImmediate(terrain, mod));
+        Frames(2);
+        EXPECT_TRUE(body.IsSleeping()) << "after a stroke of size " << mod.Size;
+    }
+    EXPECT_NEAR(ProbeHeight(6.5f, 6.5f), 2.0f, 0.02f) << "the Reset filled the hole";
+    ASSERT_TRUE(kit->ModifyImmediate(terrain, Stroke({2, 2, 2}, 1.0f)));
+    Frames(2);
+    EXPECT_FALSE(body.IsSleeping());
+}
+
 TEST_F(TerrainKitPhysics, ABallRollsOverTheGroundOfATerrainAwayFromTheOrigin) {
     Terrain& far = MakeTerrain("Far", "kit_far", {100, -3, 50});
     kit->SetupTerrain(far);

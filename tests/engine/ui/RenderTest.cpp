@@ -113,6 +113,110 @@ TEST_F(UiRenderTest, HiddenAndFadedGraphicsDrawNothing) {
     EXPECT_NEAR(frame.At(40, 120).y, 128, 12) << "the group's alpha halves the child";
 }
 
+// A world canvas 3 m in front of the camera, its right part behind a cube 1 m nearer: a progress bar (a
+// half-transparent white back, half filled in red) and a yellow "Size 2" above it. 200 × 100 canvas units at
+// 0.008 m each, so 1.6 m × 0.8 m; the cube hides canvas x from about +30 units.
+class WorldCanvasRenderTest : public engine::testing::OffscreenRenderTest {
+protected:
+    void SetUp() override {
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        input.SetWindowSize({kWidth, kHeight});
+        scene.SetService<Input>(&input);
+        ui = std::make_unique<UiSystem>(scene, &input);
+        renderer->AddWorldPass("ui world canvases", 400,
+                               [this](WorldPassContext& c) { ui->DrawWorldCanvases(c); });
+        camera = &AddCamera({0, 0, 0}, Color(0, 0, 0, 1));
+        blue.SetColor("Color", Color(0, 0, 1, 1));
+        AddObject("Cube", cube, blue, {0.7f, 0, 2});
+
+        canvas = &scene.CreateObject("Status");
+        canvas->AddComponent<Canvas>().RenderMode = CanvasRenderMode::WorldSpace;
+        canvas->AddComponent<RectTransform>().SizeDelta = {200, 100};
+        canvas->GetTransform().SetPosition({0, 0, 3});
+        canvas->GetTransform().SetLocalScale(glm::vec3(0.008f));
+        SceneObject& back = Stretched("Back", *canvas, {0, 0}, {1, 0}, {0, 10}, {-20, 40});
+        back.AddComponent<Image>().Color = Color(1, 1, 1, 0.5f);
+        Image& fill = Stretched("Fill", back, {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<Image>();
+        fill.Color = Color(1, 0, 0, 1);
+        fill.Type = ImageType::Filled;
+        fill.SetFillAmount(0.5f);
+        label = &Stretched("Size", *canvas, {0, 1}, {1, 1}, {0, -5}, {-20, 40}).AddComponent<Label>();
+        label->Text = "Size 2";
+        label->FontSize = 36;
+        label->Color = Color(1, 1, 0, 1);
+    }
+    void TearDown() override {
+        scene.Clear();
+        ui.reset();
+        OffscreenRenderTest::TearDown();
+    }
+    // A child along an edge of its parent: anchors, pivot on the anchors' edge, offset and size.
+    SceneObject& Stretched(const char* name, SceneObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                           glm::vec2 position, glm::vec2 size) {
+        SceneObject& o = scene.CreateObject(name, &parent);
+        RectTransform& r = o.AddComponent<RectTransform>();
+        r.AnchorMin = anchorMin;
+        r.AnchorMax = anchorMax;
+        r.Pivot = {0.5f, anchorMin.y};
+        r.AnchoredPosition = position;
+        r.SizeDelta = size;
+        return o;
+    }
+    // The pixel (x, y from the top-left) a point given in the canvas's units projects to.
+    glm::ivec2 Project(glm::vec2 canvasUnits) const {
+        glm::vec3 world = canvas->GetTransform().TransformPoint({canvasUnits, 0.0f});
+        glm::vec2 p = camera->WorldToScreenPoint(world, {kWidth, kHeight});
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+
+    Input input;
+    std::unique_ptr<UiSystem> ui;
+    Camera* camera = nullptr;
+    Mesh cube{MakeCube()};
+    Material blue{"unlit"};
+    SceneObject* canvas = nullptr;
+    Label* label = nullptr;
+};
+
+TEST_F(WorldCanvasRenderTest, BarAndLabelStandInTheSceneBehindANearerCube) {
+    engine::Image frame = Frame();
+    if (const char* keep = std::getenv("SPADEWORK_SHOTS_DIR")) {
+        frame.SavePng(std::string(keep) + "/spadework_world_canvas.png");
+    }
+    auto at = [&](glm::vec2 canvasUnits) {
+        glm::ivec2 p = Project(canvasUnits);
+        return glm::ivec4(frame.At(p.x, p.y));
+    };
+    // The bar spans canvas x -90..90 and y -40..0; its fill -90..0.
+    EXPECT_TRUE(Near(at({-67, -20}), {255, 0, 0, 255})) << "the filled part, in front of nothing";
+    EXPECT_TRUE(Near(at({12, -20}), {128, 128, 128, 255}, 12))
+        << "the empty part: half-white blended on black";
+    EXPECT_TRUE(Near(at({70, -20}), {0, 0, 255, 255})) << "behind the cube the cube shows";
+    EXPECT_TRUE(Near(at({70, 25}), {0, 0, 255, 255})) << "over the label's hidden part too";
+    EXPECT_TRUE(Near(Pixel(frame, 3, 3), {0, 0, 0, 255}, 1)) << "nothing drawn elsewhere";
+
+    // The label's rect (canvas x -90..90, y 5..45): yellow glyphs on its visible side, none behind the cube.
+    glm::ivec2 lo = Project({-90, 45}), hi = Project({90, 5});
+    int cubeLeft = Project({30, 0}).x;
+    int visible = 0, hidden = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            glm::ivec4 p = Pixel(frame, x, y);
+            bool yellow = p.x > 120 && p.y > 120 && p.z < 60;
+            bool inRect = x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y;
+            visible += yellow && inRect && x < cubeLeft - 2;
+            hidden += yellow && inRect && x > cubeLeft + 2;
+            outside += yellow && !inRect;
+        }
+    }
+    EXPECT_GT(visible, 15) << "the glyphs in front of nothing";
+    EXPECT_EQ(hidden, 0) << "the cube hides the rest";
+    EXPECT_EQ(outside, 0);
+}
+
 // The "ui" module of a real engine once a window's renderer appears in its scene.
 class UiModuleRenderTest : public engine::testing::OffscreenRenderTest {
 protected:
@@ -159,6 +263,21 @@ TEST_F(UiModuleRenderTest, WorldImagesFindTheirSpritesInTheLibrary) {
                               static_cast<int>(coin->Pixels.Y + coin->Pixels.Height / 2)));
     ASSERT_FALSE(Near(middle, {255, 255, 255, 255}));
     EXPECT_TRUE(Near(centre, middle)) << centre.x << " " << centre.y << " " << centre.z;
+}
+
+TEST_F(UiModuleRenderTest, WorldCanvasesDrawThroughTheModulesWorldPass) {
+    Scene& scene = game->GetScene();
+    scene.CreateObject("Camera").AddComponent<Camera>().ClearColor = Color(0, 0, 0, 1);
+    SceneObject& canvas = scene.CreateObject("Status");
+    canvas.AddComponent<Canvas>().RenderMode = CanvasRenderMode::WorldSpace;
+    canvas.AddComponent<RectTransform>().SizeDelta = {100, 100};
+    canvas.GetTransform().SetPosition({0, 0, 4});
+    canvas.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    SceneObject& panel = scene.CreateObject("Panel", &canvas);
+    panel.AddComponent<RectTransform>().SizeDelta = {100, 100};
+    panel.AddComponent<Image>().Color = Color(1, 0, 0, 1);
+    renderer->Render(scene);
+    EXPECT_TRUE(Near(Pixel(renderer->ReadFrame(), kWidth / 2, kHeight / 2), {255, 0, 0, 255}));
 }
 
 }  // namespace

@@ -107,3 +107,44 @@ TEST_F(ScriptRun, EveryReturnToTheForegroundIsAnAppActivationKeptInTheOutbox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole loop of a lost level through the real executable, as a player plays it: PLAY, the set-up, the
+// clock running out, try again, out of time again, back to the menu. Nothing of the levels stays behind, and
+// the save counts both losses.
+TEST_F(ScriptRun, ALevelLostTwiceThenLeftLeavesNothingBehindAndCountsTwoLosses) {
+    const std::string loseOnce = "seconds 93\nget state\nget screens\n";
+    auto answers = Run(
+        "frames 60\nget entities\n"
+        "tap GameUI/MainMenuScreen/PlayButton\nseconds 2\nget level\n" +
+        loseOnce + "tap GameUI/LevelFailedScreen/Panel/TryAgainButton\nseconds 2\nget level\n" + loseOnce +
+        "tap GameUI/LevelFailedScreen/Panel/MenuButton\nframes 30\n"
+        "get state\nget level\nget entities\nquit\n");
+    ASSERT_EQ(answers.size(), 20u);
+    for (const auto& a : answers) {
+        EXPECT_NE(a["ok"], false) << a.dump();
+    }
+    const size_t before = answers[1]["count"].get<size_t>();
+    EXPECT_TRUE(answers[4]["readyToDig"].get<bool>()) << "the level runs within two seconds";
+    EXPECT_EQ(answers[6]["current"], "GameOver");
+    EXPECT_TRUE(answers[10]["readyToDig"].get<bool>()) << "tried again";
+    EXPECT_EQ(answers[10]["lastLevelIdx"], 0);
+    EXPECT_EQ(answers[12]["current"], "GameOver");
+    EXPECT_EQ(answers[16]["current"], "MainMenu");
+    EXPECT_FALSE(answers[17]["present"].get<bool>());
+    // The entities of before, plus the tutorial's requests the two level starts made for a tutorial system.
+    size_t requests = 0;
+    for (const auto& e : answers[18]["entities"]) {
+        requests += e["components"] == nlohmann::json::array({"StartTutorialRequest"}) ? 1 : 0;
+    }
+    EXPECT_EQ(answers[18]["count"].get<size_t>(), before + requests) << answers[18].dump();
+
+    std::string save = folder + "/data/SaveData/Data.PlayerData.json";
+    nlohmann::json saved = nlohmann::json::parse(std::ifstream(save));
+    EXPECT_EQ(saved["LoosesAmount"], 2);
+    EXPECT_EQ(saved["LevelIdx"], 0);
+    EXPECT_TRUE(saved["IsLastlevelWasFailed"].get<bool>());
+}
+
+}  // namespace

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/ecs/Ecs.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/FromThisLevelMarker.h"
 #include "game/core/MonoEntitiesContainer.h"
 #include "game/core/MonoEntity.h"
@@ -482,15 +485,20 @@ const std::vector<AuthoredProvider>& AuthoredProviders() {
         {"ExplosionSourceMonoProvider", nullptr,
          [](Entity e, P) { EXPECT_TRUE(e.Has<ExplosionSourceProvider>()); }},
         {"DropItemUiMonoProvider", R"({"Image": "@Part"})",
-         [](Entity e, P part) { EXPECT_EQ(ObjectOf(e.Get<DropItemUiProvider>().Image), &part); }},
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<DropItemUiProvider>().Image.Get(), part.GetComponent<engine::ui::Image>());
+         }},
         {"CharacterMonoProvider", R"({"HitPoint": "@Part"})",
          [](Entity e, P part) {
              EXPECT_EQ(e.Get<CharacterProvider>().HitPoint.Get(), &part.GetTransform());
          }},
         {"StateCanvasMonoProvider", R"({"Canvas": "@Part"})",
          [](Entity e, P part) { EXPECT_EQ(e.Get<StateCanvasProvider>().Canvas.Get(), &part); }},
-        {"WorldUiTextMonoProvider", R"({"MainPanel": "@Part"})",
-         [](Entity e, P part) { EXPECT_EQ(e.Get<WorldUiTextProvider>().MainPanel.Get(), &part); }},
+        {"WorldUiTextMonoProvider", R"({"Text": "@Part", "MainPanel": "@Part"})",
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<WorldUiTextProvider>().Text.Get(), part.GetComponent<engine::WorldLabel>());
+             EXPECT_EQ(e.Get<WorldUiTextProvider>().MainPanel.Get(), &part);
+         }},
         {"TutorialMonoProvider", R"({"TutorialStep": 2})",
          [](Entity e, P) { EXPECT_EQ(e.Get<TutorialProvider>().TutorialStep, TutorialStep::DigIt); }},
         {"EarnInfoTagMonoProvider", nullptr, [](Entity e, P) { EXPECT_TRUE(e.Has<EarnInfoTagProvider>()); }},
@@ -506,7 +514,9 @@ const std::vector<AuthoredProvider>& AuthoredProviders() {
         {"RaycastMonoProvider", R"({"RaycastLength": 2.5})",
          [](Entity e, P) { EXPECT_FLOAT_EQ(e.Get<RaycastProvider>().RaycastLength, 2.5f); }},
         {"WorldTextMonoProvider", R"({"Value": "@Part"})",
-         [](Entity e, P part) { EXPECT_EQ(ObjectOf(e.Get<WorldTextProvider>().Value), &part); }},
+         [](Entity e, P part) {
+             EXPECT_EQ(e.Get<WorldTextProvider>().Value.Get(), part.GetComponent<engine::WorldLabel>());
+         }},
         {"TMonoProvider", R"({"BodyParts": ["@Part"]})",
          [](Entity e, P part) {
              ASSERT_EQ(e.Get<TProvider>().BodyParts.size(), 1u);
@@ -560,7 +570,7 @@ const std::vector<AuthoredProvider>& AuthoredProviders() {
              const auto& systems = e.Get<ParticleSystemProvider>().ParticleSystems;
              ASSERT_EQ(systems.size(), 1u);
              EXPECT_EQ(systems[0].Name, "dust");
-             EXPECT_EQ(ObjectOf(systems[0].ParticleSystem), &part);
+             EXPECT_EQ(systems[0].ParticleSystem.Get(), part.GetComponent<engine::ParticleSystem>());
          }},
         {"RotateObjectMonoProvider", nullptr,
          [](Entity e, P) { EXPECT_TRUE(e.Has<RotateObjectProvider>()); }},
@@ -633,10 +643,13 @@ std::string EveryProviderTemplate() {
     for (const AuthoredContactProvider& row : kContactProviders) {
         components.push_back(engine::Json{{"type", row.Type}});
     }
-    engine::Json part{{"name", "Part"},
-                      {"components", engine::Json::array({engine::Json{{"type", "Rigidbody"}},
-                                                          engine::Json{{"type", "Animator"}},
-                                                          engine::Json{{"type", "BoxCollider"}}})}};
+    engine::Json part{
+        {"name", "Part"},
+        {"components",
+         engine::Json::array({engine::Json{{"type", "Rigidbody"}}, engine::Json{{"type", "Animator"}},
+                              engine::Json{{"type", "BoxCollider"}}, engine::Json{{"type", "Image"}},
+                              engine::Json{{"type", "WorldLabel"}},
+                              engine::Json{{"type", "ParticleSystem"}}})}};
     engine::Json root{
         {"name", "Thing"}, {"components", components}, {"children", engine::Json::array({part})}};
     return engine::Json{{"type", "Template"}, {"root", root}}.dump();

@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "DataTestContent.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/BuiltinAssets.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "game/core/MonoEntity.h"
+#include "game/core/MonoProviders.h"
 #include "game/core/Utility.h"
 #include "game/data/AudioData.h"
 #include "game/data/Sounds.h"
+#include "game/ui/art/GameSprites.h"
 #include "support/ShippedContent.h"
 
 namespace game {
@@ -127,6 +134,119 @@ TEST_F(ShippedContent, ItemsCoverEveryGroup) {
         EXPECT_FALSE(item->ItemName.empty());
     }
     EXPECT_TRUE(s.TutorialItemData);
+}
+
+// The box around the vertices of every mesh at or below an object, in the template's space.
+engine::Bounds ModelBounds(const engine::SceneObject& root) {
+    engine::Bounds box;
+    for (const engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (const engine::Mesh* mesh = r->GetMesh()) {
+            const glm::mat4& toWorld = r->GetTransform().LocalToWorldMatrix();
+            for (const glm::vec3& p : mesh->Data().Positions) {
+                box.Encapsulate(glm::vec3(toWorld * glm::vec4(p, 1.0f)));
+            }
+        }
+    }
+    return box;
+}
+
+// No collider of a buried object may stop the uncovering probe, a ray down through the ground layers.
+void ExpectNoColliderOnTheGroundLayers(const engine::SceneObject& root, const StaticData& s) {
+    for (const engine::Collider* c : root.GetComponentsInChildren<engine::Collider>()) {
+        int layer = c->GetObject().Layer();
+        EXPECT_TRUE(c->IsTrigger || (!s.GroundMask.Contains(layer) && !s.UndergroundMask.Contains(layer)))
+            << c->GetObject().Path() << " blocks the uncovering probe";
+    }
+}
+
+TEST_F(ShippedContent, ItemsAreReadyToBeDugOutAndScanned) {
+    const StaticData& s = Static();
+    ASSERT_GE(s.AllItems.size(), 15u);
+    const int itemsLayer = s_db->Layers().NameToLayer("Items");
+    std::vector<std::string> sprites = GameSprites().Ids();
+    std::set<std::string> rootNames;
+    // Largest extent of the model per group, metres: small finds fit in a hand, big ones need both arms.
+    const std::map<ItemsGroupType, std::pair<float, float>> sizes = {{ItemsGroupType::Small, {0.35f, 0.8f}},
+                                                                     {ItemsGroupType::Medium, {0.5f, 1.0f}},
+                                                                     {ItemsGroupType::Big, {0.85f, 1.3f}}};
+    std::map<ItemsGroupType, std::pair<int, int>> points;  // least and most per group
+    int lastOpenLevel = 0;
+    for (const auto& item : s.AllItems) {
+        SCOPED_TRACE(item.Id());
+        ASSERT_TRUE(item->Prefab);
+        const engine::SceneObject& root = item->Prefab->Root();
+        EXPECT_TRUE(rootNames.insert(root.Name()).second) << "two items named " << root.Name();
+        EXPECT_EQ(root.Layer(), itemsLayer);
+        EXPECT_NE(std::find(sprites.begin(), sprites.end(), item->ItemSprite), sprites.end())
+            << "no icon " << item->ItemSprite;
+        ASSERT_TRUE(sizes.count(item->Group)) << static_cast<int>(item->Group);
+        EXPECT_GE(item->OpenLevel, 0);
+        EXPECT_LT(item->OpenLevel, static_cast<int>(s.Levels.size()) + 1);
+        lastOpenLevel = std::max(lastOpenLevel, item->OpenLevel);
+        auto& [least, most] = points.try_emplace(item->Group, item->Points, item->Points).first->second;
+        least = std::min(least, item->Points);
+        most = std::max(most, item->Points);
+
+        EXPECT_NE(root.GetComponent<MonoEntity>(), nullptr);
+        EXPECT_NE(root.GetComponent<GameObjectMonoProvider>(), nullptr);
+        const auto* provider = root.GetComponent<ItemMonoProvider>();
+        ASSERT_NE(provider, nullptr);
+        const ItemProvider& value = provider->Value;
+        ASSERT_EQ(value.CornerPoints.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            ASSERT_TRUE(value.CornerPoints[i]) << i;
+            EXPECT_EQ(value.CornerPoints[i]->GetObject().Name(), "Point " + std::to_string(i + 1));
+            EXPECT_EQ(value.CornerPoints[i]->Parent(), &root.GetTransform());
+        }
+        const engine::Outline* outline = root.GetComponent<engine::Outline>();
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(value.Outline.Get(), outline);
+        EXPECT_FALSE(outline->Enabled()) << "the scanner switches the outline on";
+        EXPECT_TRUE(outline->IncludeChildren);
+        EXPECT_GT(outline->Width, 0);
+
+        engine::Bounds box = ModelBounds(root);
+        ASSERT_TRUE(box.Valid);
+        glm::vec3 size = box.Max - box.Min;
+        float extent = std::max({size.x, size.y, size.z});
+        EXPECT_GE(extent, sizes.at(item->Group).first);
+        EXPECT_LE(extent, sizes.at(item->Group).second);
+        ExpectNoColliderOnTheGroundLayers(root, s);
+    }
+    EXPECT_GE(lastOpenLevel, static_cast<int>(s.Levels.size()) - 1) << "the last levels open no new kind";
+    EXPECT_LT(points[ItemsGroupType::Small].second, points[ItemsGroupType::Medium].first);
+    EXPECT_LT(points[ItemsGroupType::Medium].second, points[ItemsGroupType::Big].first);
+}
+
+TEST_F(ShippedContent, DecorPiecesWaitKinematicAndPopOut) {
+    const StaticData& s = Static();
+    int pieces = 0;
+    for (const engine::Template* t : s_db->All<engine::Template>()) {
+        if (!t->Id().starts_with("templates/decor/")) {
+            continue;
+        }
+        SCOPED_TRACE(t->Id());
+        ++pieces;
+        const engine::SceneObject& root = t->Root();
+        EXPECT_NE(root.GetComponent<MonoEntity>(), nullptr);
+        EXPECT_NE(root.GetComponent<GameObjectMonoProvider>(), nullptr);
+        EXPECT_NE(root.GetComponent<DecorMonoProvider>(), nullptr);
+        const engine::Rigidbody* body = root.GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsKinematic) << "it waits in the ground until dug out";
+        EXPECT_TRUE(body->UseGravity);
+        // Dug out, it is pushed by 200 N for one 0.02 s step: light enough to rise half a metre at least.
+        float speed = 200.0f * 0.02f / body->Mass;
+        EXPECT_GE(speed * speed / (2 * 9.81f), 0.5f) << "too heavy to pop out";
+        std::vector<engine::Collider*> colliders = root.GetComponentsInChildren<engine::Collider>();
+        ASSERT_FALSE(colliders.empty());
+        EXPECT_TRUE(std::any_of(colliders.begin(), colliders.end(), [](auto* c) { return !c->IsTrigger; }));
+        ExpectNoColliderOnTheGroundLayers(root, s);
+        engine::Bounds box = ModelBounds(root);
+        ASSERT_TRUE(box.Valid);
+        EXPECT_LE(glm::length(box.Max - box.Min), 1.2f) << "decor stays small beside the items";
+    }
+    EXPECT_GE(pieces, 3);
 }
 
 TEST_F(ShippedContent, BoostersAreNumberedByPosition) {

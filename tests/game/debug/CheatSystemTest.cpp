@@ -9,12 +9,17 @@
 
 #include "engine/console/Console.h"
 #include "engine/input/Key.h"
+#include "engine/ui/Ui.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StaticData.h"
 #include "game/flow/GameBootFixture.h"
 #include "game/progression/CurrencyRequests.h"
+#include "game/progression/ProgressionEvents.h"
 #include "game/ui/framework/BaseScreen.h"
 #include "game/ui/framework/GameUI.h"
+#include "game/ui/gameplay/GameScreen.h"
+#include "game/ui/gameplay/MoneyText.h"
+#include "game/ui/menu/MainMenuScreen.h"
 #include "game/ui/tutorial/TutorialRequests.h"
 
 namespace game {
@@ -268,6 +273,49 @@ TEST_F(CheatBoot, ObnulenieMoneyLeavesExactlyZero) {
     Frames(2);
     EXPECT_EQ(Player().Currency, 0.0);
 }
+
+// The money cheats through the whole route: the request is applied by the currency system in the next
+// frame, both money labels count to the new balance, and neither the request nor its event is left behind.
+struct MoneyCheatCase {
+    const char* Name;
+    double Start;
+    double End;
+};
+
+class CheatMoney : public CheatBoot, public ::testing::WithParamInterface<MoneyCheatCase> {};
+
+TEST_P(CheatMoney, ReachesTheBalanceAndBothLabelsLeavingNoEntity) {
+    // The balance to start from, through the labels too; then past the start-up's own short-lived entities
+    // (the volume request's delay).
+    World().NewEntity().Add<AddCurrencyRequest>().Value = GetParam().Start - Player().Currency;
+    Frames(60);
+    GameUI& ui = *engine->GetScene().FindObjectOfType<GameUI>();
+    engine::ui::Label& gameLabel = *ui.GameScreen->moneyText;
+    engine::ui::Label& menuLabel = *ui.MainMenuScreen->moneyText;
+    ASSERT_EQ(menuLabel.GetText(), MoneyText::Format(GetParam().Start));
+    const size_t entities = World().EntityCount();
+
+    ASSERT_TRUE(Console().Run(GetParam().Name));
+    Frames(2);
+    EXPECT_EQ(Player().Currency, GetParam().End);
+    // Counting: on the way from the old balance to the new one.
+    for (engine::ui::Label* label : {&gameLabel, &menuLabel}) {
+        const double shown = MoneyText::Parse(label->GetText());
+        EXPECT_GT(shown, std::min(GetParam().Start, GetParam().End)) << label->GetObject().Path();
+        EXPECT_LT(shown, std::max(GetParam().Start, GetParam().End)) << label->GetObject().Path();
+    }
+    Frames(30);
+    EXPECT_EQ(gameLabel.GetText(), MoneyText::Format(GetParam().End));
+    EXPECT_EQ(menuLabel.GetText(), MoneyText::Format(GetParam().End));
+    EXPECT_EQ(World().Count<AddCurrencyRequest>(), 0u);
+    EXPECT_EQ(World().Count<EarnCurrencyEvent>(), 0u);
+    EXPECT_EQ(World().EntityCount(), entities);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cheats, CheatMoney,
+                         ::testing::Values(MoneyCheatCase{"CheatGetMoney", 250, 100250},
+                                           MoneyCheatCase{"ObnulenieMoney", 1234.56, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CheatBoot, NextMissionStopsAtTheLastMission) {
     const int last = static_cast<int>(Static().Missions.size()) - 1;

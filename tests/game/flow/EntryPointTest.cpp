@@ -223,6 +223,7 @@ TEST_F(GameBootFixture, ScheduleIsTheDesignedOrderOfTheSystemsBuilt) {
     }
     std::vector<std::string> builtToday = {"InitGameSystem",
                                            "SetGameStateSystem",
+                                           "VibrationSystem",
                                            "AudioSystem",
                                            "CheatSystem",
                                            "DespawnAtTimerSystem",

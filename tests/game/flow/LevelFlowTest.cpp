@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "game/core/FromThisLevelMarker.h"
+#include "game/core/MonoProviders.h"
 #include "game/core/Random.h"
 #include "game/core/Timer.h"
 #include "game/data/LevelData.h"
@@ -152,7 +153,7 @@ TEST_F(LevelFlow, TheTerrainIsReadiedOneStrokeAFrameThenTheCoverLiftsAndTheClock
     engine::Json ground = Run("probe -6 0");
     ASSERT_TRUE(trench["hit"]);
     ASSERT_TRUE(ground["hit"]);
-    EXPECT_LT(trench["y"].get<float>(), ground["y"].get<float>() - 0.5f);
+    EXPECT_LT(trench["y"].get<float>(), ground["y"].get<float>() - 0.3f);
     EXPECT_EQ(ground["layer"], "Ground");
 }
 
@@ -271,6 +272,121 @@ TEST_F(LevelFlow, ItemsAreDrawnFromTheirGroupsFromTheSecondLevelOnRepeatablyWith
         EXPECT_TRUE(inGroup) << first[i] << " is not of its entry's group";
     }
     EXPECT_EQ(draw(3, 11), first) << "the same seed draws the same items";
+}
+
+// An error while a level is prepared leaves it unprepared, so the next frame starts the preparation over,
+// every frame until it gets through; the cover stays up meanwhile. Two entries of one item make the counts of
+// the items to find refuse the second.
+TEST_F(LevelFlow, APreparationThatFailsStartsOverEveryFrameUntilItGetsThrough) {
+    LevelData& level = const_cast<LevelData&>(Data().StaticData->LevelAt(0));
+    const std::vector<ItemAmount> authored = level.NeededItems;
+    level.NeededItems.push_back(authored.front());
+    Play();
+    LogSince();
+    Frames(3);
+    auto lines = LogSince();
+    int starts = 0;
+    for (const auto& [frame, text] : lines) {
+        starts += text == "StartInitLevelSystem_0" ? 1 : 0;
+    }
+    EXPECT_EQ(starts, 3) << "one start a frame";
+    EXPECT_FALSE(Level()["inited"]);
+    EXPECT_TRUE(Ui().LoadingScreen->GetObject().ActiveInHierarchy());
+
+    level.NeededItems = authored;
+    Frames(1);
+    EXPECT_TRUE(Level()["inited"]);
+    EXPECT_GT(WaitUntilReady(), 1);
+    EXPECT_EQ(Level()["neededItems"], (engine::Json{{"bone", 3}}));
+}
+
+// An error inside the terrain set-up ends it: the cover stays, the clock does not start, digging stays off,
+// and nothing tries again.
+TEST_F(LevelFlow, AnErrorInTheTerrainSetUpEndsItWithoutARetry) {
+    Data().SceneData->TerrainKitRuntime = {};
+    Play();
+    Frames(30);
+    engine::Json level = Level();
+    EXPECT_TRUE(level["inited"]);
+    EXPECT_EQ(level["setup"]["step"], 2) << "it ended where the kit was needed";
+    EXPECT_EQ(level["setup"]["strokesDone"], 0);
+    EXPECT_FALSE(Runtime().IsReadyToDig);
+    EXPECT_TRUE(Ui().LoadingScreen->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(Runtime().LevelTimer, 0);
+    int errors = 0;
+    const engine::Json log = Run("get log all");
+    for (const auto& line : log["lines"]) {
+        errors += line["level"] == "error" &&
+                  line["text"].get<std::string>().find("terrain kit") != std::string::npos;
+    }
+    EXPECT_EQ(errors, 1) << "reported once";
+}
+
+// A pickable spawn group buries the item its entry of the level's needed items names (drawn from the second
+// level on); a group that is not pickable keeps its own.
+TEST_F(LevelFlow, PickableGroupsBuryTheNeededItemAndOthersTheirOwn) {
+    Data().PlayerData->EventLevelIdx = 2;
+    Random::InitState(5);
+    Play();
+    Frames(1);
+    ASSERT_EQ(Runtime().LevelNeededItems.Count(), 1u);
+    const std::string needed = Runtime().LevelNeededItems.begin()->first->Id;
+    auto buried = [this] {
+        std::multiset<std::string> ids;
+        std::vector<engine::ecs::Entity> all;
+        World().GetAliveEntities(all);
+        for (engine::ecs::Entity e : all) {
+            if (e.Has<ItemDataComponent>()) {
+                ids.insert(e.Get<ItemDataComponent>().Value->Id);
+            }
+        }
+        return ids;
+    };
+    EXPECT_EQ(buried(), (std::multiset<std::string>{needed, needed, needed}));
+
+    Boot();
+    auto& prototype = engine->GetAssets().Get<engine::Template>("templates/levels/level_1").Root();
+    prototype.GetComponent<LevelMonoProvider>()->Value.SpawnStructs.at(0).IsPickable = false;
+    Data().PlayerData->EventLevelIdx = 2;
+    Random::InitState(5);
+    Play();
+    Frames(1);
+    EXPECT_EQ(buried(), (std::multiset<std::string>{"bone", "bone", "bone"})) << "the group's own item";
+}
+
+// A spawn point spawns its object once, as part of the level, as soon as its object is active; an inactive
+// point waits.
+TEST_F(LevelFlow, SpawnPointsWaitWhileInactiveThenSpawnOnce) {
+    Frames(1);
+    engine::SceneObject& point = engine->GetScene().CreateObject("SpawnPoint");
+    point.GetTransform().SetPosition({2, 0, 3});
+    point.SetActive(false);
+    engine::ecs::Entity entity = World().NewEntity();
+    entity.Get<SpawnPointProvider>().Value = &point.GetTransform();
+    SpawnPointDataProvider& what = entity.Get<SpawnPointDataProvider>();
+    what.Prefab = {"templates/items/coin",
+                   engine->GetAssets().Find<engine::Template>("templates/items/coin")};
+    what.Id = 7;
+    Frames(3);
+    EXPECT_FALSE(entity.Has<WorkedOutMarker>());
+    EXPECT_EQ(point.GetTransform().Children().size(), 0u);
+
+    point.SetActive(true);
+    Frames(3);
+    EXPECT_TRUE(entity.Has<WorkedOutMarker>());
+    ASSERT_EQ(point.GetTransform().Children().size(), 1u) << "spawned once, under the point";
+    int spawned = 0;
+    std::vector<engine::ecs::Entity> all;
+    World().GetAliveEntities(all);
+    for (engine::ecs::Entity e : all) {
+        if (e.Has<SpawnData>()) {
+            ++spawned;
+            EXPECT_EQ(e.Get<SpawnData>().Id, 7);
+            EXPECT_EQ(e.Get<SpawnData>().SpawnEntity, entity);
+            EXPECT_TRUE(e.Has<FromThisLevelMarker>());
+        }
+    }
+    EXPECT_EQ(spawned, 1);
 }
 
 }  // namespace

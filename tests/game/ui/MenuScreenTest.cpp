@@ -5,6 +5,7 @@
 #include "engine/ui/Ui.h"
 #include "game/ui/GameplayTestScene.h"
 #include "game/ui/framework/ActionButton.h"
+#include "game/ui/gameplay/MoneyText.h"
 #include "game/ui/menu/IdleRewardScreen.h"
 #include "game/ui/menu/MainMenuScreen.h"
 #include "game/ui/menu/MissionScreen.h"
@@ -31,16 +32,22 @@ TEST_F(MenuScreenTest, LevelNumberIsLevelsCompletedPlusOneOnEveryShow) {
     }
 }
 
-TEST_F(MenuScreenTest, MoneyIsWrittenAtOnceAndPulses) {
+// The menu's money label counts like the game screen's: from the number it shows, pulsing once per change.
+TEST_F(MenuScreenTest, MoneyCountsUpToTheAmountAndPulses) {
     menu.SetShowState(true);
+    menu.moneyText->SetText("1000");
     menu.UpdateMoneyText(1234.6);
-    EXPECT_EQ(menu.moneyText->GetText(), "1235");
+    EXPECT_EQ(menu.moneyText->GetText(), "1000");
     Frames(3);
+    const double between = MoneyText::Parse(menu.moneyText->GetText());
+    EXPECT_GT(between, 1000);
+    EXPECT_LT(between, 1235);
     EXPECT_NE(menu.moneyText->GetTransform().LocalScale(), glm::vec3(1.0f));
+    // Down again from where the first count stands, the running pulse put back first.
     menu.UpdateMoneyText(7);
-    EXPECT_EQ(menu.moneyText->GetText(), "7");
     EXPECT_EQ(menu.moneyText->GetTransform().LocalScale(), glm::vec3(1.0f));
-    Seconds(0.3);
+    Seconds(0.35);
+    EXPECT_EQ(menu.moneyText->GetText(), "7");
     EXPECT_EQ(menu.moneyText->GetTransform().LocalScale(), glm::vec3(1.0f));
 }
 

@@ -162,7 +162,7 @@ TEST_F(SettingsInGame, MovingASliderStoresThenSnapsBackToTheSwitch) {
     EXPECT_EQ(screen.musicSlider->GetValue(), 1.0f);
 }
 
-TEST_F(SettingsInGame, VibrationChangesItsImageOnlyOnATap) {
+TEST_F(SettingsInGame, VibrationImageAndLabelFollowATapAndTheSwitchOnShow) {
     SettingScreen& screen = *ui->SettingScreen;
     screen.SetShowState(true);
 
@@ -171,14 +171,43 @@ TEST_F(SettingsInGame, VibrationChangesItsImageOnlyOnATap) {
     EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOffSprite);
     EXPECT_EQ(screen.vibrationStateText->GetText(), "Off");
 
+    // Showing the screen puts both to the switch as it is now.
     Player().IsVibrationOn = true;
     screen.SetShowState(true);
-    EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOffSprite);
+    EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOnSprite);
+    EXPECT_EQ(screen.vibrationStateText->GetText(), "On");
 
     screen.vibrationButton->SimulateClick();
     EXPECT_FALSE(Player().IsVibrationOn);
     screen.vibrationButton->SimulateClick();
+    EXPECT_TRUE(Player().IsVibrationOn);
     EXPECT_EQ(screen.vibrationStateImage->Sprite, screen.vibrationOnSprite);
+    EXPECT_EQ(screen.vibrationStateText->GetText(), "On");
+}
+
+// Vibration switched off, the game saved and started again: both settings screens open showing "Off", the
+// menu's opened through its button as the player would.
+TEST_F(SettingsInGame, AfterARestartWithVibrationOffBothScreensOpenShowingOff) {
+    ui->SettingScreen->SetShowState(true);
+    ui->SettingScreen->vibrationButton->SimulateClick();
+    ASSERT_FALSE(Player().IsVibrationOn);
+    engine->NotifyPause(true);
+    engine->NotifyPause(false);
+
+    Boot();
+    Frames(2);
+    ui = engine->GetScene().FindObjectOfType<GameUI>();
+    ASSERT_FALSE(Player().IsVibrationOn);
+    engine::Json tap = *engine->GetAutomation().Execute("tap GameUI/MainMenuScreen/SettingsButton");
+    ASSERT_NE(tap["ok"], false) << tap.dump();
+    Frames(1);
+    ASSERT_TRUE(ui->SettingScreen->ScreenIsShow());
+    ui->SecondSettingScreen->SetShowState(true);
+    for (auto [screenName, screen] : BothSettings()) {
+        SCOPED_TRACE(screenName);
+        EXPECT_EQ(screen->vibrationStateImage->Sprite, screen->vibrationOffSprite);
+        EXPECT_EQ(screen->vibrationStateText->GetText(), "Off");
+    }
 }
 
 TEST_F(SettingsInGame, EachSystemRefreshesOnlyItsOwnScreen) {
@@ -193,23 +222,6 @@ TEST_F(SettingsInGame, EachSystemRefreshesOnlyItsOwnScreen) {
     EXPECT_EQ(first.musicStateText->GetText(), "On");
     first.SetShowState(true);
     EXPECT_EQ(first.musicStateText->GetText(), "Off");
-}
-
-TEST_F(SettingsInGame, ClosingEitherSettingsScreenRestoresTimeScaleEvenUnderThePauseView) {
-    for (auto [screenName, screen] : BothSettings()) {
-        SCOPED_TRACE(screenName);
-        ui->PauseScreen->SetShowState(true);
-        screen->SetShowState(true);
-        engine->Time().SetTimeScale(0.0f);
-
-        screen->closeButton->SimulateClick();
-
-        EXPECT_EQ(engine->Time().TimeScale(), 1.0f);
-        EXPECT_FALSE(screen->ScreenIsShow());
-        EXPECT_TRUE(ui->PauseScreen->ScreenIsShow());
-        Frames(40);
-        EXPECT_FALSE(screen->GetObject().ActiveSelf());
-    }
 }
 
 class PauseInGame : public SettingsInGame {
@@ -308,6 +320,61 @@ TEST_F(PauseInGame, EscapeTapsThePauseButtonOnlyWhileALevelRunsUnpaused) {
         ui->GameScreen->pauseButton->ClickEvent.Remove(handle);
         engine->Time().SetTimeScale(1.0f);
     }
+}
+
+// Closing a settings screen brings the game back to full speed, except the pause view's own settings while
+// the game is paused: those close back onto the pause view, and only its continue button resumes.
+TEST_F(PauseInGame, ClosingSettingsRestoresTimeScaleUnlessThePauseViewsSettingsCloseOnAPause) {
+    struct Case {
+        const char* Name;
+        bool PauseViewsSettings;
+        GameStateType State;
+        float ScaleAfterClose;
+    };
+    const Case cases[] = {
+        {"menu settings in the menu", false, GameStateType::MainMenu, 1.0f},
+        {"menu settings while paused", false, GameStateType::Pause, 1.0f},
+        {"pause view's settings while paused", true, GameStateType::Pause, 0.0f},
+        {"pause view's settings in a level stopped by the cheat key", true, GameStateType::Level, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SettingScreen& screen = c.PauseViewsSettings ? *ui->SecondSettingScreen : *ui->SettingScreen;
+        RequestState(c.State);
+        ui->PauseScreen->SetShowState(c.PauseViewsSettings);
+        screen.SetShowState(true);
+        engine->Time().SetTimeScale(0.0f);
+
+        screen.closeButton->SimulateClick();
+
+        EXPECT_EQ(engine->Time().TimeScale(), c.ScaleAfterClose);
+        EXPECT_FALSE(screen.ScreenIsShow());
+        EXPECT_EQ(ui->PauseScreen->ScreenIsShow(), c.PauseViewsSettings);
+        Frames(40);
+        EXPECT_FALSE(screen.GetObject().ActiveSelf());
+        EXPECT_EQ(engine->Time().TimeScale(), c.ScaleAfterClose);
+        ui->PauseScreen->SetShowState(false);
+    }
+}
+
+TEST_F(PauseInGame, AfterThePauseViewsSettingsCloseContinueResumesTheLevel) {
+    RequestState(GameStateType::Level);
+    Pause();
+    engine->GetScene()
+        .Find("GameUI/PauseScreen/Panel/SettingsButton")
+        ->GetComponent<ActionButton>()
+        ->SimulateClick();
+    ASSERT_TRUE(ui->SecondSettingScreen->ScreenIsShow());
+    ui->SecondSettingScreen->closeButton->SimulateClick();
+    Frames(40);
+    EXPECT_EQ(engine->Time().TimeScale(), 0.0f);
+    EXPECT_EQ(Runtime().CurrentGameStateType, GameStateType::Pause);
+    EXPECT_TRUE(ui->PauseScreen->ScreenIsShow());
+
+    ui->PauseScreen->continueButton->SimulateClick();
+    Frames(1);
+    EXPECT_EQ(engine->Time().TimeScale(), 1.0f);
+    EXPECT_EQ(Runtime().CurrentGameStateType, GameStateType::Level);
 }
 
 TEST_F(PauseInGame, TheGearOfThePauseViewOpensItsSettings) {

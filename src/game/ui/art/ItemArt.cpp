@@ -88,6 +88,115 @@ SpritePicture PaintChest() {
                        Solid({Box({50, 50}, {7, 9}, 2)}, kGold), Detail({Circle({50, 50}, 2.5f)}, kInk)})};
 }
 
+// A cluster of violet crystals on a grey stone.
+SpritePicture PaintGem() {
+    const engine::Color violet{0.69f, 0.4f, 0.95f}, pale{0.84f, 0.66f, 1.0f};
+    return {PaintIcon(
+        {Solid({Circle({50, 22}, 16), Box({50, 18}, {34, 10}, 9)}, {0.6f, 0.58f, 0.64f}),
+         Solid({Polygon({{22, 26}, {34, 22}, {40, 52}, {30, 66}, {20, 56}}, 2)}, pale),
+         Solid({Polygon({{66, 22}, {80, 26}, {82, 52}, {74, 62}, {64, 50}}, 2)}, Darker(violet, 0.1f)),
+         Solid({Polygon({{40, 20}, {60, 20}, {62, 66}, {50, 88}, {38, 66}}, 2)}, violet),
+         Detail({Polygon({{44, 26}, {48, 26}, {48, 70}, {44, 66}})}, {1, 1, 1, 0.55f})})};
+}
+
+// A gold watch on its bow, showing ten past ten.
+SpritePicture PaintPocketWatch() {
+    return {PaintIcon(
+        {Solid({Ring({50, 88}, 7, 3), Box({50, 78}, {6, 5}, 2)}, Darker(kGold, 0.12f)),
+         Solid({Circle({50, 42}, 36)}, kGold), Solid({Circle({50, 42}, 28)}, {1.0f, 0.97f, 0.9f}, false),
+         Detail({Box({50, 66}, {1.8f, 4}), Box({50, 18}, {1.8f, 4}), Box({26, 42}, {4, 1.8f}),
+                 Box({74, 42}, {4, 1.8f})},
+                kInk),
+         Detail(
+             {Capsule({50, 42}, {62, 52}, 2.2f), Capsule({50, 42}, {38, 58}, 2.6f), Circle({50, 42}, 3.5f)},
+             kInk)})};
+}
+
+// A brass compass with its needle on the north.
+SpritePicture PaintCompass() {
+    const engine::Color brass{0.85f, 0.64f, 0.26f};
+    return {PaintIcon({Solid({Ring({50, 88}, 7, 3), Box({50, 79}, {6, 4}, 2)}, Darker(brass, 0.15f)),
+                       Solid({Circle({50, 42}, 36)}, brass),
+                       Solid({Circle({50, 42}, 28)}, {1.0f, 0.95f, 0.84f}, false),
+                       Detail({Box({50, 66}, {2, 3.5f}), Box({50, 18}, {2, 3.5f}), Box({26, 42}, {3.5f, 2}),
+                               Box({74, 42}, {3.5f, 2})},
+                              kInk),
+                       Detail({Polygon({{50, 66}, {57, 42}, {43, 42}})}, kRed),
+                       Detail({Polygon({{50, 18}, {57, 42}, {43, 42}})}, {0.88f, 0.9f, 0.94f}),
+                       Detail({Circle({50, 42}, 4)}, Darker(brass, 0.2f))})};
+}
+
+// A worn leather boot with a patch on its toe.
+SpritePicture PaintOldBoot() {
+    const engine::Color leather{0.58f, 0.37f, 0.18f};
+    return {PaintIcon({Solid({Box({62, 62}, {15, 28}, 5)}, leather),
+                       Solid({Box({44, 32}, {32, 13}, 12), Circle({22, 33}, 14)}, Lighter(leather, 0.12f)),
+                       Solid({Box({46, 15}, {36, 5}, 3)}, {0.24f, 0.17f, 0.12f}),
+                       Detail({Box({62, 86}, {13, 3}, 1)}, Darker(leather, 0.35f)),
+                       Detail({Box({60, 66}, {9, 1.6f}, 0, 25), Box({60, 66}, {9, 1.6f}, 0, -25),
+                               Box({60, 52}, {9, 1.6f}, 0, 25), Box({60, 52}, {9, 1.6f}, 0, -25)},
+                              {0.95f, 0.9f, 0.78f}),
+                       Detail({Box({28, 36}, {7, 6}, 1, 12)}, {0.79f, 0.64f, 0.37f})})};
+}
+
+// A green glass bottle with a rolled-up map inside.
+SpritePicture PaintBottle() {
+    const engine::Color glass{0.44f, 0.83f, 0.63f};
+    return {PaintIcon({Solid({Box({76, 76}, {6, 9}, 2, -45)}, {0.69f, 0.48f, 0.27f}),
+                       Solid({Box({66, 66}, {6, 12}, 3, -45), Box({42, 42}, {19, 30}, 12, -45)}, glass),
+                       Detail({Box({41, 41}, {9, 19}, 3, -45)}, {0.97f, 0.91f, 0.72f}),
+                       Detail({Box({41, 41}, {10, 2.5f}, 1, -45)}, kRed),
+                       Detail({Capsule({30, 42}, {46, 58}, 2.5f)}, {1, 1, 1, 0.7f})})};
+}
+
+// The coiled shell of an ammonite in a grey stone: half rings about two centres make the spiral.
+SpritePicture PaintFossil() {
+    const engine::Color shell{0.91f, 0.74f, 0.48f};
+    Shape spiral;
+    for (float r : {5.0f, 15.0f, 25.0f}) {
+        spiral.Add.push_back(Ring({52, 48}, r, 2.2f).Clip({0, -1}, -48));
+    }
+    for (float r : {10.0f, 20.0f}) {
+        spiral.Add.push_back(Ring({47, 48}, r, 2.2f).Clip({0, 1}, 48));
+    }
+    return {PaintIcon({Solid({Circle({50, 48}, 40)}, {0.72f, 0.68f, 0.62f}),
+                       Solid({Circle({50, 48}, 30)}, shell), Detail(spiral, Darker(shell, 0.32f))})};
+}
+
+// A golden crown with pearls on its points and jewels in its band.
+SpritePicture PaintCrown() {
+    return {PaintIcon(
+        {Solid({Polygon({{14, 20}, {86, 20}, {86, 70}, {68, 50}, {50, 76}, {32, 50}, {14, 70}}, 2)}, kGold),
+         Solid({Box({50, 26}, {36, 9}, 3)}, Darker(kGold, 0.1f)),
+         Solid({Circle({14, 74}, 6), Circle({50, 80}, 6), Circle({86, 74}, 6)}, {1.0f, 0.97f, 0.88f}),
+         Detail({Circle({50, 26}, 5.5f)}, kRed),
+         Detail({Circle({29, 26}, 4.5f), Circle({71, 26}, 4.5f)}, kBlue)})};
+}
+
+// A knight's sword, point up to the right, with a ruby in its guard.
+SpritePicture PaintSword() {
+    const engine::Color steel{0.85f, 0.89f, 0.93f};
+    return {PaintIcon(
+        {Solid({Polygon({{29.8f, 38.2f}, {38.2f, 29.8f}, {80.2f, 71.8f}, {87, 87}, {71.8f, 80.2f}}, 1)},
+               steel),
+         Detail({Capsule({40, 40}, {72, 72}, 1.6f)}, Darker(steel, 0.25f)),
+         Solid({Capsule({14, 14}, {28, 28}, 5)}, {0.48f, 0.29f, 0.16f}),
+         Solid({Capsule({19, 43}, {43, 19}, 5.5f), Circle({11, 11}, 7)}, kGold),
+         Detail({Circle({31, 31}, 3.5f)}, kRed)})};
+}
+
+// A huge spotted egg with a crack across it.
+SpritePicture PaintDinoEgg() {
+    const engine::Color shell{0.84f, 0.91f, 0.7f}, spot{0.5f, 0.7f, 0.35f};
+    return {PaintIcon({Solid({Circle({50, 40}, 32), Circle({50, 56}, 26), Circle({50, 66}, 20)}, shell),
+                       Detail({Circle({34, 30}, 7), Circle({60, 22}, 4.5f), Circle({66, 44}, 6.5f),
+                               Circle({40, 52}, 4), Circle({60, 66}, 3.5f)},
+                              spot),
+                       Detail({Capsule({38, 74}, {44, 68}, 1.6f), Capsule({44, 68}, {50, 74}, 1.6f),
+                               Capsule({50, 74}, {56, 67}, 1.6f)},
+                              kInk)})};
+}
+
 }  // namespace
 
 void RegisterItemSprites(engine::ui::SpriteSheet& sheet) {
@@ -101,6 +210,15 @@ void RegisterItemSprites(engine::ui::SpriteSheet& sheet) {
     sheet.Register("sprites/items/helmet", PaintHelmet);
     sheet.Register("sprites/items/anchor", PaintAnchor);
     sheet.Register("sprites/items/chest", PaintChest);
+    sheet.Register("sprites/items/compass", PaintCompass);
+    sheet.Register("sprites/items/gem", PaintGem);
+    sheet.Register("sprites/items/pocket_watch", PaintPocketWatch);
+    sheet.Register("sprites/items/old_boot", PaintOldBoot);
+    sheet.Register("sprites/items/bottle", PaintBottle);
+    sheet.Register("sprites/items/fossil", PaintFossil);
+    sheet.Register("sprites/items/crown", PaintCrown);
+    sheet.Register("sprites/items/sword", PaintSword);
+    sheet.Register("sprites/items/dino_egg", PaintDinoEgg);
 }
 
 }  // namespace game

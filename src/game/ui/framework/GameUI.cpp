@@ -14,6 +14,8 @@
 #include "game/ui/menu/IdleRewardScreen.h"
 #include "game/ui/menu/MainMenuScreen.h"
 #include "game/ui/menu/MissionScreen.h"
+#include "game/ui/results/LevelCompleteScreen.h"
+#include "game/ui/results/LevelFailedScreen.h"
 #include "game/ui/settings/PauseScreen.h"
 #include "game/ui/settings/SettingScreen.h"
 
@@ -104,11 +106,12 @@ void GameUI::TriggerShowStateAllWorldUiScreen() {
 
 /// Registers the authored types of this file with the reflection registry.
 void RegisterGameUITypes() {
-    // LevelCompleteScreen and LevelFailedScreen are registered for content once those screens exist.
     engine::RegisterComponent<GameUI>("GameUI")
         .Field("GameScreen", &GameUI::GameScreen)
         .Field("SettingScreen", &GameUI::SettingScreen)
         .Field("SecondSettingScreen", &GameUI::SecondSettingScreen)
+        .Field("LevelCompleteScreen", &GameUI::LevelCompleteScreen)
+        .Field("LevelFailedScreen", &GameUI::LevelFailedScreen)
         .Field("LoadingScreen", &GameUI::LoadingScreen)
         .Field("PauseScreen", &GameUI::PauseScreen)
         .Field("MainMenuScreen", &GameUI::MainMenuScreen)

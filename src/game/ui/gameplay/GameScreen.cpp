@@ -1,7 +1,5 @@
 #include "game/ui/gameplay/GameScreen.h"
 
-#include <memory>
-
 #include "engine/scene/Reflection.h"
 #include "engine/ui/Ui.h"
 #include "game/data/BoosterData.h"
@@ -15,7 +13,6 @@
 namespace game {
 namespace {
 
-constexpr float kMoneyCountUpSeconds = 0.3f;
 constexpr float kLevelPanelMoveSeconds = 0.8f;
 
 }  // namespace
@@ -49,25 +46,7 @@ void GameScreen::OnPauseButtonClick() {
 }
 
 void GameScreen::UpdateMoneyText(double amount) {
-    engine::ui::Label& label = *moneyText;
-    const double start = MoneyText::Parse(label.PlainText());
-    if (auto* tweens = engine::tween::SceneTweens(GetObject())) {
-        // A change during a count-up carries on from the number on the label now.
-        _moneyCountUp.Kill();
-        auto value = std::make_shared<double>(start);
-        _moneyCountUp = tweens
-                            ->To<double>([value] { return *value; },
-                                         [value, &label](double v) {
-                                             *value = v;
-                                             label.SetText(MoneyText::Format(v));
-                                         },
-                                         amount, kMoneyCountUpSeconds)
-                            .SetEase(engine::tween::Ease::OutQuad)
-                            .SetLink(label);
-    } else {
-        label.SetText(MoneyText::Format(amount));
-    }
-    MoneyText::Pulse(label);
+    MoneyText::CountUp(*moneyText, _moneyCountUp, amount);
 }
 
 void GameScreen::UpdateTimerText(const std::string& text) {

@@ -2,11 +2,17 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 
 namespace game::MoneyText {
+namespace {
+
+constexpr float kCountUpSeconds = 0.3f;
+
+}  // namespace
 
 std::string Format(double amount) {
     double rounded = std::round(amount);
@@ -53,6 +59,26 @@ void Pulse(engine::ui::Label& label) {
     // Put the last pulse back to the label's own size before the next one starts from it.
     tweens->ResetTweensOf(transform);
     tweens->PunchScale(transform, glm::vec3(0.5f), 0.15f, 2, 0.5f);
+}
+
+void CountUp(engine::ui::Label& label, engine::tween::Tween& countUp, double amount) {
+    const double start = Parse(label.PlainText());
+    if (auto* tweens = engine::tween::SceneTweens(label.GetObject())) {
+        countUp.Kill();
+        auto value = std::make_shared<double>(start);
+        countUp = tweens
+                      ->To<double>([value] { return *value; },
+                                   [value, &label](double v) {
+                                       *value = v;
+                                       label.SetText(Format(v));
+                                   },
+                                   amount, kCountUpSeconds)
+                      .SetEase(engine::tween::Ease::OutQuad)
+                      .SetLink(label);
+    } else {
+        label.SetText(Format(amount));
+    }
+    Pulse(label);
 }
 
 }  // namespace game::MoneyText

@@ -11,6 +11,20 @@
 
 namespace game {
 
+MainMenuScreen::MainMenuScreen(const MainMenuScreen& other)
+    : BaseScreen(other),
+      goToMapButton(other.goToMapButton),
+      settingsButton(other.settingsButton),
+      moneyText(other.moneyText),
+      levelText(other.levelText),
+      mainMenuButtons(other.mainMenuButtons),
+      missionsButton(other.missionsButton),
+      idleRewardButton(other.idleRewardButton) {}
+
+MainMenuScreen::~MainMenuScreen() {
+    _moneyCountUp.Kill();
+}
+
 void MainMenuScreen::ManualStart() {
     settingsButton->ClickEvent.Add([this] { OnSettingsButtonClick(); });
     goToMapButton->ClickEvent.Add([this] { OnGoToMapButtonClick(); });
@@ -36,8 +50,7 @@ void MainMenuScreen::OnMissionsButtonClick() {
 }
 
 void MainMenuScreen::UpdateMoneyText(double amount) {
-    moneyText->SetText(MoneyText::Format(amount));
-    MoneyText::Pulse(*moneyText);
+    MoneyText::CountUp(*moneyText, _moneyCountUp, amount);
 }
 
 void MainMenuScreen::UpdateView() {

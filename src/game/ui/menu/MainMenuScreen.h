@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
 #include "game/ui/framework/BaseScreen.h"
 
 namespace engine::ui {
@@ -36,9 +37,14 @@ public:
     engine::Event<> IdleRewardButtonClick;
     engine::Event<> OpenSettingScreenButtonClick;
 
+    MainMenuScreen() = default;
+    /// The copy starts without a running count-up.
+    MainMenuScreen(const MainMenuScreen& other);
+    ~MainMenuScreen() override;
+
     void ManualStart() override;
 
-    /// Writes the money at once and pulses the label.
+    /// Counts the money label up (or down) from the number it shows to `amount`, and pulses it.
     void UpdateMoneyText(double amount);
     /// The level number: levels completed plus one.
     void UpdateView();
@@ -48,6 +54,8 @@ public:
 private:
     void OnGoToMapButtonClick();
     void OnSettingsButtonClick();
+
+    engine::tween::Tween _moneyCountUp;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "game/data/PlayerData.h"
+#include "game/data/RuntimeData.h"
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {
@@ -29,7 +30,8 @@ SettingScreen::SettingScreen(const SettingScreen& other)
       effectsOffSprite(other.effectsOffSprite),
       effectsStateImage(other.effectsStateImage),
       effectsStateText(other.effectsStateText),
-      closeButton(other.closeButton) {}
+      closeButton(other.closeButton),
+      closeKeepsPause(other.closeKeepsPause) {}
 
 void SettingScreen::ManualStart() {
     ShowScreen.Add([this] { UpdateView(); });
@@ -60,10 +62,16 @@ void SettingScreen::UpdateView() {
     effectsSlider->SetValue(player.IsEffectsOn ? 1.0f : 0.0f);
     musicStateText->SetText(player.IsMusicOn ? "On" : "Off");
     effectsStateText->SetText(player.IsEffectsOn ? "On" : "Off");
+    // The saved vibration switch too, so a screen opened after a restart shows it as it was left.
+    ShowVibrationState();
 }
 
 void SettingScreen::OnVibrationButtonClick() {
     VibrationTriggerButtonTap.Invoke();
+    ShowVibrationState();
+}
+
+void SettingScreen::ShowVibrationState() {
     bool on = Data->PlayerData->IsVibrationOn;
     vibrationStateImage->SetSprite(on ? vibrationOnSprite : vibrationOffSprite);
     if (vibrationStateText) {
@@ -72,7 +80,8 @@ void SettingScreen::OnVibrationButtonClick() {
 }
 
 void SettingScreen::OnCloseButtonClick() {
-    if (auto* engine = GetScene()->GetService<engine::Engine>()) {
+    const bool paused = Data->RuntimeData->CurrentGameStateType == GameStateType::Pause;
+    if (auto* engine = GetScene()->GetService<engine::Engine>(); engine && !(closeKeepsPause && paused)) {
         engine->Time().SetTimeScale(1.0f);
     }
     SetShowState(false);
@@ -98,7 +107,8 @@ void RegisterSettingScreenTypes() {
         .Field("effectsOffSprite", &SettingScreen::effectsOffSprite)
         .Field("effectsStateImage", &SettingScreen::effectsStateImage)
         .Field("effectsStateText", &SettingScreen::effectsStateText)
-        .Field("closeButton", &SettingScreen::closeButton);
+        .Field("closeButton", &SettingScreen::closeButton)
+        .Field("closeKeepsPause", &SettingScreen::closeKeepsPause);
 }
 
 }  // namespace game

@@ -19,7 +19,7 @@ namespace game {
 class ActionButton;
 
 /// Settings: each toggle button raises its event for the screen's system; the sliders raise the volume
-/// events; UpdateView puts sliders and texts to the player's switches.
+/// events; UpdateView puts sliders, texts and the vibration image to the player's switches.
 class SettingScreen : public BaseScreen {
 public:
     engine::Ref<ActionButton> vibrationButton;
@@ -46,6 +46,9 @@ public:
     engine::Ref<engine::ui::Label> effectsStateText;
 
     engine::Ref<ActionButton> closeButton;
+    /// The pause view's settings: closing them while the game is paused leaves it paused, for the pause
+    /// view's continue button to resume. Otherwise closing sets the time scale to 1.
+    bool closeKeepsPause = false;
 
     engine::Event<> VibrationTriggerButtonTap;
     engine::Event<> EffectsTriggerButtonTap;
@@ -59,11 +62,14 @@ public:
 
     void ManualStart() override;
     void OnDestroy() override;
-    /// Sliders to 1 or 0 and texts to "On" or "Off" by the music and effects switches.
+    /// Sliders to 1 or 0 and texts to "On" or "Off" by the music and effects switches; the vibration image
+    /// and its label by the vibration switch.
     void UpdateView();
 
 private:
     void OnVibrationButtonClick();
+    /// The vibration image and its "On" / "Off" label to the player's switch.
+    void ShowVibrationState();
     void OnCloseButtonClick();
 
     engine::EventHandle _musicSliderHandle = 0;
