@@ -24,14 +24,17 @@ constexpr int kCellEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3
 constexpr float kEdgeBase[12][3] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}, {0, 0, 0}, {1, 0, 0},
                                     {0, 0, 1}, {1, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
 
-// For each of the 256 corner sign patterns, the 12-bit set of edges the surface crosses.
+// For each of the 256 corner sign patterns, the 12-bit set of edges the surface crosses and how many they
+// are.
 struct EdgeTable {
     uint16_t Crossed[256];
-    constexpr EdgeTable() : Crossed{} {
+    uint8_t Count[256];
+    constexpr EdgeTable() : Crossed{}, Count{} {
         for (int config = 0; config < 256; ++config) {
             for (int e = 0; e < 12; ++e) {
                 if (((config >> kCellEdges[e][0]) & 1) != ((config >> kCellEdges[e][1]) & 1)) {
                     Crossed[config] |= static_cast<uint16_t>(1 << e);
+                    ++Count[config];
                 }
             }
         }
@@ -594,7 +597,7 @@ private:
         // take the same additions in the same order as edge by edge, so the mean is bit for bit the same.
         const uint32_t crossed = kEdgeTable.Crossed[config];
         float sx = 0, sy = 0, sz = 0;
-        const int count = __builtin_popcount(crossed);
+        const int count = kEdgeTable.Count[config];
         // Along x: the edge's base adds its y and z; along y its x and z; along z its x and y.
         for (uint32_t bits = crossed & 15u; bits != 0; bits &= bits - 1) {
             const int e = __builtin_ctz(bits);

@@ -378,8 +378,13 @@ void VoxelTerrain::Apply(const Modification& mod) {
     // large brush remeshes only around those spots. Heights are rescanned once per column of chunks.
     std::vector<std::pair<glm::ivec3, glm::ivec3>>& columns = _columnBoxesScratch;
     columns.clear();
+    std::vector<int>& touched = _strokeChunksScratch;
+    touched.clear();
+    glm::ivec3 changedLo(INT32_MAX), changedHi(INT32_MIN);
     for (const auto& [lo, hi] : box.Changed) {
-        MarkDirty(box, lo, hi);
+        MarkDirty(lo, hi, touched);
+        changedLo = glm::min(changedLo, lo);
+        changedHi = glm::max(changedHi, hi);
         if (mod.Action == ActionType::Paint) {
             continue;
         }
@@ -394,6 +399,10 @@ void VoxelTerrain::Apply(const Modification& mod) {
             same->first = glm::min(same->first, lo);
             same->second = glm::max(same->second, hi);
         }
+    }
+    // Each chunk remeshed takes the stroke's changed voxels once.
+    for (int chunk : touched) {
+        RecordChangedVoxels(box, chunk, changedLo, changedHi);
     }
     for (const auto& [lo, hi] : columns) {
         _heights->Update(*_grid, lo, hi);
@@ -607,58 +616,65 @@ uint64_t BitsAt(const uint64_t* row, int words, int offset) {
 
 }  // namespace
 
-void VoxelTerrain::MarkDirty(const StrokeBox& box, glm::ivec3 lo, glm::ivec3 hi) {
+void VoxelTerrain::MarkDirty(glm::ivec3 lo, glm::ivec3 hi, std::vector<int>& touched) {
     // A chunk's mesh reads its voxels plus two voxels below and two above (cells of the apron and the
     // central differences of their normals).
-    const int n = _desc.ChunkSize, p = n + 4;
+    const int n = _desc.ChunkSize;
     const glm::ivec3 chunks = _grid->ChunkDims();
     glm::ivec3 cLo(0), cHi(0);
     for (int a = 0; a < 3; ++a) {
         cLo[a] = std::max(FloorDiv(lo[a] - 2, n), 0);
         cHi[a] = std::min(FloorDiv(hi[a] + 2, n), chunks[a] - 1);
     }
-    const uint64_t paddedMask = (uint64_t{1} << p) - 1;
     for (int cz = cLo.z; cz <= cHi.z; ++cz) {
         for (int cy = cLo.y; cy <= cHi.y; ++cy) {
             for (int cx = cLo.x; cx <= cHi.x; ++cx) {
                 const int chunk = _grid->ChunkIndex(cx, cy, cz);
-                ChunkMeshState& state = _meshStates[chunk];
-                state.MarkChanged(lo, hi);
-                // The changed voxels in the chunk's padded block, which repeats the field's edge voxels.
-                if (state.ChangedVoxels.empty()) {
-                    state.ChangedVoxels.assign(static_cast<size_t>(p) * p, 0);
-                }
-                const glm::ivec3 base = glm::ivec3(cx, cy, cz) * n;
-                // Padded rows that can map into the changed box (two more either side for the repeated edge).
-                const int pzFrom = std::max(0, lo.z - base.z), pzTo = std::min(p - 1, hi.z - base.z + 4);
-                const int pyFrom = std::max(0, lo.y - base.y), pyTo = std::min(p - 1, hi.y - base.y + 4);
-                for (int pz = pzFrom; pz <= pzTo; ++pz) {
-                    const int gz = std::clamp(base.z + pz - 2, 0, _dims.z - 1);
-                    if (gz < box.Lo.z || gz > box.Hi.z) {
-                        continue;
-                    }
-                    for (int py = pyFrom; py <= pyTo; ++py) {
-                        const int gy = std::clamp(base.y + py - 2, 0, _dims.y - 1);
-                        if (gy < box.Lo.y || gy > box.Hi.y) {
-                            continue;
-                        }
-                        const uint64_t* row = box.ChangedBits.data() + box.Row(gy, gz);
-                        uint64_t bits = BitsAt(row, box.Words, base.x - 2 - box.Lo.x) & paddedMask;
-                        if (base.x == 0) {
-                            bits = (bits & ~uint64_t{3}) | ((bits >> 2) & 1) * 3;
-                        }
-                        if (base.x + n == _dims.x) {
-                            bits = (bits & ~(uint64_t{3} << (n + 2))) |
-                                   ((bits >> (n + 1)) & 1) * (uint64_t{3} << (n + 2));
-                        }
-                        state.ChangedVoxels[static_cast<size_t>(pz) * p + py] |= bits;
-                    }
+                _meshStates[chunk].MarkChanged(lo, hi);
+                if (std::find(touched.begin(), touched.end(), chunk) == touched.end()) {
+                    touched.push_back(chunk);
                 }
                 if (!_dirtyFlags[chunk]) {
                     _dirtyFlags[chunk] = 1;
                     _dirtyList.push_back(chunk);
                 }
             }
+        }
+    }
+}
+
+void VoxelTerrain::RecordChangedVoxels(const StrokeBox& box, int chunk, glm::ivec3 lo, glm::ivec3 hi) {
+    // The changed voxels in the chunk's padded block, which repeats the field's edge voxels.
+    const int n = _desc.ChunkSize, p = n + 4;
+    ChunkMeshState& state = _meshStates[chunk];
+    if (state.ChangedVoxels.empty()) {
+        state.ChangedVoxels.assign(static_cast<size_t>(p) * p, 0);
+    }
+    const uint64_t paddedMask = (uint64_t{1} << p) - 1;
+    const glm::ivec3 base = _grid->ChunkCoord(chunk) * n;
+    // Padded rows that can map into the changed box (two more either side for the repeated edge).
+    const int pzFrom = std::max(0, lo.z - base.z), pzTo = std::min(p - 1, hi.z - base.z + 4);
+    const int pyFrom = std::max(0, lo.y - base.y), pyTo = std::min(p - 1, hi.y - base.y + 4);
+    for (int pz = pzFrom; pz <= pzTo; ++pz) {
+        const int gz = std::clamp(base.z + pz - 2, 0, _dims.z - 1);
+        if (gz < box.Lo.z || gz > box.Hi.z) {
+            continue;
+        }
+        for (int py = pyFrom; py <= pyTo; ++py) {
+            const int gy = std::clamp(base.y + py - 2, 0, _dims.y - 1);
+            if (gy < box.Lo.y || gy > box.Hi.y) {
+                continue;
+            }
+            const uint64_t* row = box.ChangedBits.data() + box.Row(gy, gz);
+            uint64_t bits = BitsAt(row, box.Words, base.x - 2 - box.Lo.x) & paddedMask;
+            if (base.x == 0) {
+                bits = (bits & ~uint64_t{3}) | ((bits >> 2) & 1) * 3;
+            }
+            if (base.x + n == _dims.x) {
+                bits =
+                    (bits & ~(uint64_t{3} << (n + 2))) | ((bits >> (n + 1)) & 1) * (uint64_t{3} << (n + 2));
+            }
+            state.ChangedVoxels[static_cast<size_t>(pz) * p + py] |= bits;
         }
     }
 }

@@ -254,7 +254,10 @@ private:
                               std::vector<AuthoredColumn>& authored, StrokeBox& box) const;
     void FillAuthored();
     void AuthoredChunk(int chunk, int8_t* density) const;
-    void MarkDirty(const StrokeBox& box, glm::ivec3 lo, glm::ivec3 hi);
+    /// Marks for remeshing the chunks whose meshes read voxels in [lo, hi], adding them to touched once.
+    void MarkDirty(glm::ivec3 lo, glm::ivec3 hi, std::vector<int>& touched);
+    /// Adds the stroke's changed voxels within [lo, hi] (and the field edge's repeats) to the chunk's record.
+    void RecordChangedVoxels(const StrokeBox& box, int chunk, glm::ivec3 lo, glm::ivec3 hi);
     void RemeshDirty();
     void MeshChunks(const std::vector<int>& chunks);
     void Log(int level, const std::string& message) const;
@@ -282,7 +285,8 @@ private:
     glm::ivec3 _changedVoxelsLo{INT32_MAX}, _changedVoxelsHi{INT32_MIN};  // since TakeChangedBounds
     std::vector<AuthoredColumn> _authoredScratch;                         // the Reset brush's columns
     std::vector<std::pair<glm::ivec3, glm::ivec3>>
-        _columnBoxesScratch;  // a stroke's changes per chunk column
+        _columnBoxesScratch;                // a stroke's changes per chunk column
+    std::vector<int> _strokeChunksScratch;  // the chunks a stroke marks for remeshing
 
     std::deque<Pending> _queue;
     uint64_t _nextTicket = 1;

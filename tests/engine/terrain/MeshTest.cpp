@@ -282,6 +282,18 @@ TEST_P(PartialRemesh, MatchesMeshingFromScratchAfterRandomStrokes) {
     desc.ExtentX = desc.ExtentZ = 8;
     desc.NoiseAmplitude = 0.5f;
     desc.MeshThreads = threads;
+    // A hill and a ditch, so strokes meet shaped ground as well as flat.
+    TerrainShape hill;
+    hill.Center = {3, 3};
+    hill.Radius = 2.5f;
+    hill.Height = 0.75f;
+    TerrainShape ditch;
+    ditch.Kind = TerrainShapeKind::Ridge;
+    ditch.From = {5, 1};
+    ditch.To = {6, 7};
+    ditch.Width = 1.5f;
+    ditch.Height = -0.5f;
+    desc.Shapes = {hill, ditch};
     desc.Id = "partial_remesh_" + std::to_string(chunkSize) + "_" + std::to_string(threads);
     VoxelTerrain terrain(desc);
     terrain.Setup();
@@ -297,7 +309,7 @@ TEST_P(PartialRemesh, MatchesMeshingFromScratchAfterRandomStrokes) {
                                                   : (kind < 0.9f ? ActionType::Paint : ActionType::Reset));
         mod.Brush = static_cast<BrushShape>(static_cast<int>(unit(rng) * 4) % 4);
         mod.Opacity = unit(rng) < 0.7f ? 1.0f : unit(rng);
-        mod.TextureIndex = 1 + static_cast<int>(unit(rng) * 3) % 3;
+        mod.TextureIndex = static_cast<int>(unit(rng) * 4) % 4;  // 0 paints the top soil back
         mod.StalagmiteHeight = 2 + 6 * unit(rng);
         mod.StalagmiteUpsideDown = unit(rng) < 0.3f;
         return mod;
