@@ -88,6 +88,10 @@ void DigOutSystem::Run() {
             if (parts.Diggable) {
                 parts.Diggable->Dig();
             }
+            if (parts.DustVfxPoint) {
+                _vfxService->CreateVFX(_data->StaticData->PrefabData.DustVfxPrefab,
+                                       parts.DustVfxPoint->Position(), glm::quat(1, 0, 0, 0), nullptr);
+            }
             if (parts.GroundVfx) {
                 parts.GroundVfx->Play();
             }
@@ -130,6 +134,7 @@ void DigOutSystem::DigItems() {
 }
 
 void DigOutSystem::DigOut(engine::ecs::Entity item, engine::SceneObject& object) {
+    _vibrationService->Vibrate(HapticTypes::MediumImpact);
     item.Get<ItemFoundRequest>().Value = item;
     ItemData& data = *item.Get<ItemDataComponent>().Value;
     const LevelData& level = _data->StaticData->LevelAt(_data->PlayerData->LevelIdx);
@@ -196,6 +201,7 @@ void DigOutSystem::DigDecor() {
             body->IsKinematic = false;
             body->AddForce({0, 200, 0}, engine::ForceMode::Force);
         }
+        _vibrationService->Vibrate(HapticTypes::MediumImpact);
         _audioService->Play(Sounds::DugSound);
     }
 }

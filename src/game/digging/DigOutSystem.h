@@ -17,6 +17,8 @@
 #include "game/flow/LevelComponents.h"
 #include "game/services/AudioService.h"
 #include "game/services/CameraService.h"
+#include "game/services/VfxService.h"
+#include "game/services/VibrationService.h"
 #include "game/ui/framework/GameUI.h"
 
 namespace game {
@@ -40,7 +42,9 @@ private:
     engine::ecs::Inject<SharedData> _data;
     engine::ecs::Inject<engine::ecs::World> _world;
     engine::ecs::Inject<GameUI> _gameUI;
+    engine::ecs::Inject<VfxService> _vfxService;
     engine::ecs::Inject<PrefabFactory> _prefabFactory;
+    engine::ecs::Inject<VibrationService> _vibrationService;
     engine::ecs::Inject<AudioService> _audioService;
     engine::ecs::Inject<CameraService> _cameraService;
     engine::ecs::Inject<engine::Clock> _clock;

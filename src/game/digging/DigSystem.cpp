@@ -75,8 +75,9 @@ void DigSystem::DigDecor(const glm::vec3& shovel) {
     }
 }
 
-// A jolt away from the shovel sideways and toward it up and down.
+// A light buzz and a jolt away from the shovel sideways and toward it up and down.
 void DigSystem::Touch(engine::Transform& object, const glm::vec3& shovel) {
+    _vibrationService->Vibrate(HapticTypes::LightImpact);
     glm::vec3 n = shovel - object.Position();
     const float length = glm::length(n);
     n = length > 1e-5f ? n / length : glm::vec3(0.0f);

@@ -11,6 +11,7 @@
 #include "game/digging/DiggingComponents.h"
 #include "game/flow/LevelComponents.h"
 #include "game/services/AudioService.h"
+#include "game/services/VibrationService.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ private:
     void Touch(engine::Transform& object, const glm::vec3& shovel);
 
     engine::ecs::Inject<SharedData> _data;
+    engine::ecs::Inject<VibrationService> _vibrationService;
     engine::ecs::Inject<AudioService> _audioService;
     engine::ecs::Filter<engine::ecs::Inc<DigRequest>> _requests;
     engine::ecs::Filter<engine::ecs::Inc<ShovelProvider>> _shovels;

@@ -1,9 +1,12 @@
 #include "game/digging/GetExperienceSystem.h"
 
+#include <fmt/format.h>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "game/data/RuntimeData.h"
+#include "game/data/StaticData.h"
 #include "game/digging/InitShovelSystem.h"
 
 namespace game {
@@ -12,6 +15,8 @@ namespace {
 // The shovel's last level.
 constexpr int kLastShovelLevel = 9;
 constexpr float kBarSeconds = 0.5f;
+// How far above the found item its "+N" shows: low enough that the close digging cameras see it rise.
+constexpr float kTextHeight = 2.0f;
 }  // namespace
 
 void GetExperienceSystem::Run() {
@@ -20,6 +25,9 @@ void GetExperienceSystem::Run() {
         for (engine::ecs::Entity shovel : _shovels) {
             const GetExperienceRequest experience = request.Get<GetExperienceRequest>();
             runtime.ShovelExp += static_cast<float>(experience.Value);
+            _worldTextService->CreateWorldTextWithFadeAndSettings(
+                _data->StaticData->PrefabData.WorldUiPrefab, fmt::format("+{}", experience.Value),
+                experience.Position + glm::vec3(0, kTextHeight, 0), glm::quat(1, 0, 0, 0), nullptr);
             const ShovelProvider& parts = shovel.Get<ShovelProvider>();
             const int threshold = runtime.ExperienceToLevel(runtime.ShovelLevel);
             if (parts.LevelProgressBar) {

@@ -8,6 +8,7 @@
 #include "game/core/Providers.h"
 #include "game/data/SharedData.h"
 #include "game/digging/DiggingComponents.h"
+#include "game/services/WorldTextService.h"
 #include "game/ui/framework/GameUI.h"
 
 namespace game {
@@ -20,6 +21,7 @@ private:
     engine::ecs::Inject<SharedData> _data;
     engine::ecs::Inject<GameUI> _gameUI;
     engine::ecs::Inject<engine::ecs::World> _world;
+    engine::ecs::Inject<WorldTextService> _worldTextService;
     engine::ecs::Filter<engine::ecs::Inc<GetExperienceRequest>> _requests;
     engine::ecs::Filter<engine::ecs::Inc<ShovelProvider>> _shovels;
 };

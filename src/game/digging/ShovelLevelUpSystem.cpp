@@ -6,6 +6,7 @@
 #include "game/data/BalanceData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/Sounds.h"
+#include "game/data/StaticData.h"
 #include "game/digging/DiggableBase.h"
 #include "game/digging/InitShovelSystem.h"
 
@@ -33,6 +34,10 @@ void ShovelLevelUpSystem::Run() {
                                                 _data->BalanceData->SizeShovelDigCoef);
             }
             if (parts.LevelProgressBar) {
+                // The bar's fill tween toward the level just left must not refill the bar.
+                if (auto* tweens = engine::tween::SceneTweens(parts.LevelProgressBar->GetObject())) {
+                    tweens->KillTweensOf(static_cast<const void*>(parts.LevelProgressBar.Get()));
+                }
                 parts.LevelProgressBar->SetFillAmount(0.0f);
             }
             if (parts.LevelText) {
@@ -48,6 +53,10 @@ void ShovelLevelUpSystem::Run() {
                 _audioService->Play(Sounds::PowerUpSound);
                 engine::Ref<engine::Transform> target(&transform);
                 _cameraService->SetShovelCamera(runtime.ShovelLevel, target, target, false);
+            }
+            if (parts.UpgradeVfxPoint) {
+                _vfxService->CreateVFX(_data->StaticData->PrefabData.UpgradeVfxPrefab,
+                                       parts.UpgradeVfxPoint->Position(), glm::quat(1, 0, 0, 0), nullptr);
             }
             request.Del<LevelUpRequest>();
         }

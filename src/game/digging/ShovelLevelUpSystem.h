@@ -9,6 +9,7 @@
 #include "game/digging/DiggingComponents.h"
 #include "game/services/AudioService.h"
 #include "game/services/CameraService.h"
+#include "game/services/VfxService.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ private:
     engine::ecs::Inject<SharedData> _data;
     engine::ecs::Inject<AudioService> _audioService;
     engine::ecs::Inject<CameraService> _cameraService;
+    engine::ecs::Inject<VfxService> _vfxService;
     engine::ecs::Filter<engine::ecs::Inc<LevelUpRequest>> _requests;
     engine::ecs::Filter<engine::ecs::Inc<ShovelProvider>> _shovels;
 };
