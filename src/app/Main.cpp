@@ -44,8 +44,10 @@ struct Options {
     std::string ContentDir;
     std::string AnalyticsEndpoint;
     double DemoSeconds = 8.0;
-    // The bot plays: the headless demo then lasts until it has won every authored level once.
+    // The bot plays: the headless demo then lasts until it has won this many levels (0: every authored
+    // level once) and the next one has begun, so the last reward is in the save.
     bool Autoplay = false;
+    int AutoplayLevels = 0;
     bool DemoSecondsGiven = false;
     // Window start: stop after this many frames (0 = until closed) and write a screenshot then.
     int Frames = 0;
@@ -92,13 +94,16 @@ int RunDemo(engine::Engine& engine, double seconds) {
     return 0;
 }
 
-// The autoplay demo: the bot plays headless until it has won every authored level once (or for the given
-// seconds of game time), and each level it wins or loses gets a line on standard output.
-int RunAutoplayDemo(engine::Engine& engine, double seconds, bool untilEveryLevelWon) {
+// The autoplay demo: the bot plays headless until it has won `levels` levels (0: every authored level once)
+// and tapped on into the next, or for the given seconds of game time; each level it wins or loses gets a line
+// on standard output.
+int RunAutoplayDemo(engine::Engine& engine, double seconds, bool untilWon, int levels) {
     game::Autoplayer& bot = *game::Autoplayer::Of(engine.GetScene());
-    std::printf("Spadework autoplay demo: the bot plays %s, headless at 60 frames a second\n",
-                untilEveryLevelWon ? "until it has won every level once"
-                                   : (std::to_string(static_cast<int>(seconds)) + " s of game time").c_str());
+    const std::string goal =
+        !untilWon    ? std::to_string(static_cast<int>(seconds)) + " s of game time"
+        : levels > 0 ? "until it has won " + std::to_string(levels) + " level" + (levels == 1 ? "" : "s")
+                     : std::string("until it has won every level once");
+    std::printf("Spadework autoplay demo: the bot plays %s, headless at 60 frames a second\n", goal.c_str());
     std::fflush(stdout);
     const long frames = static_cast<long>(seconds * 60.0);
     size_t reported = 0;
@@ -107,16 +112,17 @@ int RunAutoplayDemo(engine::Engine& engine, double seconds, bool untilEveryLevel
         engine.Frame(1.0 / 60.0);
         for (; reported < bot.Wins().size(); ++reported) {
             const game::AutoplayResult& win = bot.Wins()[reported];
-            std::printf("level %d won: %d star%s in %.1f s\n", win.LevelIdx + 1, win.Stars,
-                        win.Stars == 1 ? "" : "s", win.Seconds);
+            std::printf("level %d won: %d star%s in %.1f s of %d s\n", win.LevelIdx + 1, win.Stars,
+                        win.Stars == 1 ? "" : "s", win.Seconds, win.TimeLimit);
         }
         for (; lossesReported < bot.Losses().size(); ++lossesReported) {
-            std::printf("level %d lost: out of time; the bot tries again\n",
-                        bot.Losses()[lossesReported].LevelIdx + 1);
+            std::printf("level %d lost: out of time after %d s; the bot tries again\n",
+                        bot.Losses()[lossesReported].LevelIdx + 1, bot.Losses()[lossesReported].TimeLimit);
         }
         std::fflush(stdout);
-        if (untilEveryLevelWon && bot.AuthoredLevels() > 0 &&
-            bot.Wins().size() >= static_cast<size_t>(bot.AuthoredLevels())) {
+        const int wanted = levels > 0 ? levels : bot.AuthoredLevels();
+        // The next level has begun once the bot is in a level again after its last win.
+        if (untilWon && wanted > 0 && bot.Wins().size() >= static_cast<size_t>(wanted) && bot.InLevel()) {
             break;
         }
     }
@@ -152,6 +158,10 @@ int main(int argc, char** argv) {
                             ->check(CLI::PositiveNumber);
     app.add_flag("--autoplay", options.Autoplay,
                  "the bot plays: it steers the shovel through the joystick and taps through the screens");
+    app.add_option("--autoplay-levels", options.AutoplayLevels,
+                   "headless autoplay: stop once the bot has won this many levels and begun the next "
+                   "(default: every level once)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.Seed, "seed of every random choice of the game, to repeat a run");
     CLI11_PARSE(app, argc, argv);
     options.DemoSecondsGiven = demoSeconds->count() > 0;
@@ -245,7 +255,7 @@ int main(int argc, char** argv) {
         // Long enough for every authored level, with time to spare for a retry or two.
         constexpr double kAutoplayDemoLimit = 3600.0;
         return RunAutoplayDemo(engine, options.DemoSecondsGiven ? options.DemoSeconds : kAutoplayDemoLimit,
-                               !options.DemoSecondsGiven);
+                               !options.DemoSecondsGiven, options.AutoplayLevels);
     }
     return RunDemo(engine, options.DemoSeconds);
 }

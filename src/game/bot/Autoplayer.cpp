@@ -96,7 +96,7 @@ void Autoplayer::SetEnabled(bool enabled) {
 
 int Autoplayer::AuthoredLevels() {
     EntryPoint* entry = FindEntry();
-    return entry && entry->data->StaticData ? static_cast<int>(entry->data->StaticData->Levels.size()) : 0;
+    return entry ? static_cast<int>(entry->data->StaticData->Levels.size()) : 0;
 }
 
 EntryPoint* Autoplayer::FindEntry() {
@@ -105,7 +105,7 @@ EntryPoint* Autoplayer::FindEntry() {
     }
     EntryPoint* entry = _entry.Get();
     if (!entry || !entry->World() || !entry->data || !entry->data->RuntimeData || !entry->data->PlayerData ||
-        !entry->ui) {
+        !entry->data->StaticData || !entry->ui) {
         return nullptr;
     }
     return entry;
@@ -155,6 +155,10 @@ void Autoplayer::FollowLevel(EntryPoint& entry, const BotScreenView& view) {
     if (!_inLevel && view.LevelRunning) {
         _inLevel = true;
         _levelIdx = entry.data->PlayerData->LevelIdx;
+        const auto& levels = entry.data->StaticData->Levels;
+        _timeLimit = _levelIdx >= 0 && _levelIdx < static_cast<int>(levels.size()) && levels[_levelIdx]
+                         ? levels[_levelIdx]->TimeInSec
+                         : 0;
         _levelStart = now;
         _target.reset();
         Say(fmt::format("level {} started", _levelIdx + 1));
@@ -162,7 +166,7 @@ void Autoplayer::FollowLevel(EntryPoint& entry, const BotScreenView& view) {
     }
     if (_inLevel && view.LevelComplete) {
         _inLevel = false;
-        AutoplayResult result{_levelIdx, 0, now - _levelStart};
+        AutoplayResult result{_levelIdx, 0, now - _levelStart, _timeLimit};
         for (const engine::Ref<engine::SceneObject>& star : entry.ui->LevelCompleteScreen->stars) {
             result.Stars += star && star->ActiveSelf() ? 1 : 0;
         }
@@ -171,7 +175,7 @@ void Autoplayer::FollowLevel(EntryPoint& entry, const BotScreenView& view) {
                         result.Stars == 1 ? "" : "s", result.Seconds));
     } else if (_inLevel && view.LevelFailed) {
         _inLevel = false;
-        _losses.push_back({_levelIdx, 0, now - _levelStart});
+        _losses.push_back({_levelIdx, 0, now - _levelStart, _timeLimit});
         Say(fmt::format("level {} lost: out of time after {:.1f} s; trying again", _levelIdx + 1,
                         now - _levelStart));
     }
@@ -304,7 +308,10 @@ void Autoplayer::TapButton(ActionButton& button) {
 engine::Json Autoplayer::Describe() const {
     engine::Json wins = engine::Json::array();
     for (const AutoplayResult& win : _wins) {
-        wins.push_back({{"levelIdx", win.LevelIdx}, {"stars", win.Stars}, {"seconds", win.Seconds}});
+        wins.push_back({{"levelIdx", win.LevelIdx},
+                        {"stars", win.Stars},
+                        {"seconds", win.Seconds},
+                        {"timeLimit", win.TimeLimit}});
     }
     engine::Json out{{"autoplay", _enabled}, {"action", ActionName(_action)},
                      {"held", _held},        {"direction", {_direction.x, _direction.y}},

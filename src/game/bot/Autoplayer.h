@@ -34,6 +34,8 @@ struct AutoplayResult {
     int Stars = 0;
     /// Game time from the start of digging to the result screen.
     double Seconds = 0;
+    /// The level's time limit in seconds.
+    int TimeLimit = 0;
 };
 
 /// The bot, one per engine (the "autoplay" module makes it); off until switched on.
@@ -60,6 +62,8 @@ public:
     const std::vector<AutoplayResult>& Losses() const { return _losses; }
     /// How many levels the game's content authors (0 before the game has started).
     int AuthoredLevels();
+    /// A level is being played: digging has become possible in it and no result screen has shown since.
+    bool InLevel() const { return _inLevel; }
     /// What the bot did last frame and why, for `get autoplay`.
     engine::Json Describe() const;
 
@@ -103,6 +107,7 @@ private:
     // The level being played.
     bool _inLevel = false;
     int _levelIdx = 0;
+    int _timeLimit = 0;
     double _levelStart = 0;
     std::vector<AutoplayResult> _wins;
     std::vector<AutoplayResult> _losses;
