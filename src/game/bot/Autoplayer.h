@@ -64,6 +64,10 @@ public:
     int AuthoredLevels();
     /// A level is being played: digging has become possible in it and no result screen has shown since.
     bool InLevel() const { return _inLevel; }
+    /// What the bot did last frame.
+    BotAction Action() const { return _action; }
+    /// Its finger holds the joystick.
+    bool Holding() const { return _held; }
     /// What the bot did last frame and why, for `get autoplay`.
     engine::Json Describe() const;
 
