@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     if (windowed) {
         std::string why;
         if (!engine::Window::CanOpen(window, &why)) {
-            engine::Log::Warning(why + ": the bot plays the headless demo instead");
+            engine::Log::Warning(why + ": the bot plays the autoplay demo instead, headless");
             options.Headless = true;
             options.Autoplay = true;
             windowed = false;
