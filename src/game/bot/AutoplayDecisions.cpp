@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <limits>
 
 namespace game {
@@ -56,6 +57,27 @@ glm::vec2 SteerToward(glm::vec3 shovel, glm::vec3 target, const DigPattern& patt
     const float radius = pattern.OrbitRadius > 1e-4f ? pattern.OrbitRadius : 1e-4f;
     const glm::vec2 steer = tangent + inward * (pattern.Correction * (distance - radius) / radius);
     return glm::normalize(steer);
+}
+
+glm::vec2 KeepOnGround(glm::vec2 direction, float turn, const std::function<bool(glm::vec2)>& groundAhead) {
+    if (groundAhead(direction)) {
+        return direction;
+    }
+    constexpr int kSteps = 12;
+    constexpr float kStep = 3.14159265f / kSteps;
+    // A positive turn circles anticlockwise, so it turns the way clockwise first.
+    const float first = turn >= 0 ? -1.0f : 1.0f;
+    for (int step = 1; step <= kSteps; ++step) {
+        for (float side : {first, -first}) {
+            const float angle = side * kStep * static_cast<float>(step);
+            const glm::vec2 turned(direction.x * std::cos(angle) - direction.y * std::sin(angle),
+                                   direction.x * std::sin(angle) + direction.y * std::cos(angle));
+            if (groundAhead(turned)) {
+                return turned;
+            }
+        }
+    }
+    return direction;
 }
 
 glm::vec2 DragOffset(glm::vec2 direction, float reach) {

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -43,6 +44,12 @@ struct DigPattern {
 /// The stick direction (length 1; x to the right is world +x, y up the screen is world +z, as the shovel
 /// control reads the stick) that takes the shovel toward `target` and then round it on the pattern's circle.
 glm::vec2 SteerToward(glm::vec3 shovel, glm::vec3 target, const DigPattern& pattern);
+
+/// The stick direction closest to `direction` that keeps ground under the shovel's edge probe, as a player
+/// who sees the rim steers along it rather than into it: `direction` itself when `groundAhead` says there is
+/// ground that way, else the first of the directions turned away from it in steps of 15 degrees, the side
+/// `turn` circles (as DigPattern::Turn) first, up to half a turn. When no way has ground ahead, `direction`.
+glm::vec2 KeepOnGround(glm::vec2 direction, float turn, const std::function<bool(glm::vec2)>& groundAhead);
 
 /// The window-pixel offset (y down) of a finger that holds the stick in `direction` from where it pressed,
 /// `reach` pixels out.

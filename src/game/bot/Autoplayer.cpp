@@ -8,6 +8,7 @@
 #include "engine/host/ModuleHost.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
@@ -39,6 +40,10 @@ constexpr float kDragShare = 0.9f;
 constexpr float kStuckDistance = 0.1f;
 constexpr double kStuckCheckSeconds = 0.5;
 constexpr double kSidestepSeconds = 0.4;
+// The shovel's edge probe: it drives only where this ray, this far ahead, from this high, finds ground.
+constexpr float kProbeAhead = 2.0f;
+constexpr float kProbeHeight = 0.5f;
+constexpr float kProbeLength = 5.0f;
 
 void Say(const std::string& text) {
     engine::Log::Info("<color=white><b>Autoplay: " + text + "</b></color>");
@@ -216,7 +221,22 @@ void Autoplayer::Dig(EntryPoint& entry) {
             _targetPosition = item.Position;
         }
     }
-    Hold(entry, Unstick(shovel, SteerToward(shovel, _targetPosition, Pattern)));
+    const glm::vec2 steer = SteerToward(shovel, _targetPosition, Pattern);
+    Hold(entry, Unstick(shovel, KeepOnGround(steer, Pattern.Turn,
+                                             [&](glm::vec2 d) { return GroundAhead(entry, shovel, d); })));
+}
+
+// What the shovel's edge probe will find that way: the ground the shovel may drive onto, two units ahead.
+bool Autoplayer::GroundAhead(EntryPoint& entry, glm::vec3 shovel, glm::vec2 direction) {
+    auto* physics = _host.GetScene().GetService<engine::PhysicsWorld>();
+    if (!physics) {
+        return true;
+    }
+    const glm::vec3 from =
+        shovel + glm::vec3(direction.x, 0, direction.y) * kProbeAhead + glm::vec3(0, kProbeHeight, 0);
+    engine::RaycastHit hit;
+    return physics->Raycast(from, {0, -1, 0}, kProbeLength, entry.data->StaticData->UndergroundMask.Value,
+                            hit);
 }
 
 // A shovel held against something (the edge of the ground ahead) does not move: the bot then turns its

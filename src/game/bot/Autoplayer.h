@@ -84,6 +84,7 @@ private:
     void Hold(EntryPoint& entry, glm::vec2 direction);
     bool LetGo();
     glm::vec2 Unstick(glm::vec3 shovel, glm::vec2 direction);
+    bool GroundAhead(EntryPoint& entry, glm::vec3 shovel, glm::vec2 direction);
 
     engine::ModuleHost& _host;
     engine::Ref<EntryPoint> _entry;

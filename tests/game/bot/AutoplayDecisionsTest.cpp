@@ -112,6 +112,46 @@ TEST(SteerToward, RightOverTheCentreItStillGoesSomewhere) {
     EXPECT_NEAR(glm::length(steer), 1.0f, kEps);
 }
 
+// The ground ends at x = -7 and the edge probe looks two units ahead: from x = -6 only ways with less than
+// half a unit of -x keep ground under it.
+struct GroundCase {
+    std::string Name;
+    glm::vec2 Direction;
+    float Turn;
+    bool GroundAnywhere;
+    glm::vec2 Expected;
+};
+
+class KeepOnGroundCases : public ::testing::TestWithParam<GroundCase> {};
+
+TEST_P(KeepOnGroundCases, SteersAlongTheRimRatherThanIntoIt) {
+    const GroundCase& c = GetParam();
+    int probes = 0;
+    auto groundAhead = [&](glm::vec2 d) {
+        ++probes;
+        return c.GroundAnywhere && -6.0f + 2.0f * d.x > -7.0f;
+    };
+    const glm::vec2 steer = KeepOnGround(c.Direction, c.Turn, groundAhead);
+    EXPECT_NEAR(steer.x, c.Expected.x, 1e-3f);
+    EXPECT_NEAR(steer.y, c.Expected.y, 1e-3f);
+    EXPECT_NEAR(glm::length(steer), 1.0f, kEps);
+    EXPECT_LE(probes, 25) << "at most every 15 degrees round";
+}
+
+// cos and sin of 75 degrees: the least turn from straight at the rim that keeps ground ahead.
+constexpr float kCos75 = 0.258819f, kSin75 = 0.965926f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rim, KeepOnGroundCases,
+    ::testing::Values(GroundCase{"GroundAheadKeepsTheWay", {0, 1}, 1, true, {0, 1}},
+                      GroundCase{"AwayFromTheRimKeepsTheWay", {1, 0}, 1, true, {1, 0}},
+                      GroundCase{"IntoTheRimTurnsAlongItClockwiseFirst", {-1, 0}, 1, true, {-kCos75, kSin75}},
+                      GroundCase{
+                          "IntoTheRimTurnsAlongItAnticlockwiseFirst", {-1, 0}, -1, true, {-kCos75, -kSin75}},
+                      GroundCase{"SlightlyOutwardIsKept", {-0.4f, 0.916515f}, 1, true, {-0.4f, 0.916515f}},
+                      GroundCase{"NoGroundAnywhereKeepsTheWay", {-1, 0}, 1, false, {-1, 0}}),
+    [](const auto& info) { return info.param.Name; });
+
 TEST(DragOffset, TheFingerMovesUpTheScreenForAStickPushedUp) {
     // Window pixels grow downward; the stick's y grows up the screen.
     const glm::vec2 offset = DragOffset({0.6f, 0.8f}, 50.0f);
