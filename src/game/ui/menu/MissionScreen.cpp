@@ -121,7 +121,9 @@ void MissionScreen::UpdateView() {
     }
 
     ScrollToCurrentMission();
-    getRewardButton->SetInteractable(allDone);
+    if (ActionButton* claim = getRewardButton.Get()) {
+        claim->SetInteractable(allDone);
+    }
 }
 
 // From the far end back to the current mission, the strip laid out first so its width is known.
