@@ -143,6 +143,32 @@ TEST_F(MissionsInGame, ClaimPaysTheMoneyRaisesTheUpgradeAndMovesOn) {
     EXPECT_DOUBLE_EQ(Player().Currency, money + 150);
 }
 
+TEST_F(MissionsInGame, MissionsQueryTellsTheTasksTheClaimAndTheCards) {
+    Player().Tasks[TaskType::CompleteLevel].CurrentValue = 1;
+    Open();
+    Screen().getRewardButton->SimulateClick();
+    Frames(1);
+    engine::Json answer = *engine->GetAutomation().Execute("get missions");
+    EXPECT_EQ(answer["index"], 1);
+    EXPECT_EQ(answer["claimEnabled"], false);
+    ASSERT_EQ(answer["tasks"].size(), 2u);
+    EXPECT_EQ(answer["tasks"][0]["type"], "CompleteLevel");
+    EXPECT_EQ(answer["tasks"][0]["current"], 1);
+    EXPECT_EQ(answer["tasks"][0]["goal"], 3);
+    EXPECT_EQ(answer["tasks"][0]["done"], false);
+    ASSERT_EQ(answer["panels"].size(), 5u);
+    EXPECT_EQ(answer["panels"][0]["colour"], "done");
+    EXPECT_EQ(answer["panels"][0]["check"], true);
+    EXPECT_EQ(answer["panels"][1]["colour"], "current");
+    EXPECT_EQ(answer["panels"][2]["reward"], "Keen Eye");
+    EXPECT_EQ(answer["taskPanels"][1]["value"], "0/100");
+    engine::Json upgrades = (*engine->GetAutomation().Execute("get upgrades"))["upgrades"];
+    ASSERT_FALSE(upgrades.empty());
+    EXPECT_EQ(upgrades[0]["type"], "Speed");
+    EXPECT_EQ(upgrades[0]["level"], 1) << "the first mission's reward";
+    EXPECT_EQ(upgrades[0]["texts"]["level"], "Level 2");
+}
+
 TEST_F(MissionsInGame, TheLastMissionStaysCurrentAndPaysEachClaim) {
     Player().MissionIdx = 4;
     Player().Tasks[TaskType::CompleteLevel].CurrentValue = 12;
