@@ -9,6 +9,8 @@
 #include "game/data/SharedData.h"
 #include "game/digging/ShovelQuery.h"
 #include "game/flow/LevelQuery.h"
+#include "game/progression/IdleRewardQuery.h"
+#include "game/progression/NetworkTimeSettings.h"
 #include "game/services/CameraService.h"
 #include "game/services/FeedbackQuery.h"
 #include "game/services/analytics/AnalyticsInitializer.h"
@@ -100,6 +102,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterLevelQueries(engine);
     RegisterDiggingQueries(engine);
     RegisterFeedbackQueries(engine);
+    RegisterIdleRewardQueries(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the
@@ -128,6 +131,17 @@ void StartGame(engine::Engine& engine) {
     AppMetricaActivator::Activate(engine.GetAssets(), engine.GetAppMetrica());
     if (auto* scene = engine.GetAssets().Find<engine::Template>(kGameScene)) {
         scene->InstantiateAll(engine.GetScene());
+    }
+}
+
+void SetTimeUrl(engine::Engine& engine, const std::string& url) {
+    auto all = engine.GetAssets().All<NetworkTimeSettings>();
+    if (all.empty()) {
+        engine::Log::Warning("the content has no NetworkTimeSettings: the time address " + url +
+                             " is not used");
+    }
+    for (NetworkTimeSettings* settings : all) {
+        settings->Url = url;
     }
 }
 
