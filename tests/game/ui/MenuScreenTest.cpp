@@ -111,7 +111,7 @@ TYPED_TEST(MenuPopupTest, ClosesByItsButtonAndByTheBackground) {
     EXPECT_EQ(object.GetTransform()
                   .Find(TypeParam::TitlePath)
                   ->GetObject()
-                  .GetComponent<engine::ui::Label>()
+                  .template GetComponent<engine::ui::Label>()
                   ->GetText(),
               TypeParam::Title);
     if (TypeParam::Message) {
