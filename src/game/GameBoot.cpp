@@ -16,6 +16,7 @@
 #include "game/services/analytics/AppMetricaActivator.h"
 #include "game/ui/art/GameSprites.h"
 #include "game/ui/framework/ScreensQuery.h"
+#include "game/ui/tutorial/TutorialQuery.h"
 
 namespace game {
 namespace {
@@ -100,6 +101,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterLevelQueries(engine);
     RegisterDiggingQueries(engine);
     RegisterFeedbackQueries(engine);
+    RegisterTutorialQuery(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the
