@@ -16,6 +16,7 @@
 #include "game/flow/GameBootFixture.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/framework/TutorialBaseScreen.h"
+#include "game/ui/results/LevelCompleteScreen.h"
 #include "game/ui/tutorial/TutorialQuery.h"
 
 namespace game {
@@ -73,7 +74,8 @@ protected:
 
     // The answer's element of a step.
     engine::Json Element(const std::string& step) {
-        for (const engine::Json& element : State()["elements"]) {
+        const engine::Json state = State();
+        for (const engine::Json& element : state["elements"]) {
             if (element["step"] == step) {
                 return element;
             }
@@ -85,7 +87,7 @@ protected:
     // Steers the shovel round a small circle over the needed item nearest to it until some item is dug out.
     bool DigOutAnItem(int maxFrames) {
         for (int frame = 0; frame < maxFrames; ++frame) {
-            engine::Json items = Run("get items")["items"];
+            const engine::Json items = Run("get items")["items"];
             const engine::Json shovel = Run("get shovel");
             const glm::vec2 at{shovel["position"][0].get<float>(), shovel["position"][2].get<float>()};
             const engine::Json* target = nullptr;
@@ -119,7 +121,8 @@ protected:
 
     // Every needed item arrives at its counter (as if dug out), so the level completes.
     void CompleteTheLevel() {
-        for (auto& [item, missing] : Run("get level")["neededItems"].items()) {
+        const engine::Json needed = Run("get level")["neededItems"];
+        for (const auto& [item, missing] : needed.items()) {
             for (int i = 0; i < missing.get<int>(); ++i) {
                 Run("arrive " + item);
             }
@@ -239,6 +242,7 @@ TEST_F(Tutorial, ASaveWithMovementDoneStartsOnlyTheBoosterOnTheSecondLevel) {
 TEST_F(Tutorial, ALiftedButtonStaysLiftedThroughADisableAndEnable) {
     RestartFromSave([](nlohmann::ordered_json& save) {
         save["EventLevelIdx"] = 1;
+        save["TutrorialStates"]["valueData"] = {false, true, true, false};
         save["Boosters"]["valueData"][0] = 1;
         save["OpenBoosters"]["valueData"][0] = 1;
     });
@@ -256,7 +260,9 @@ TEST_F(Tutorial, ALiftedButtonStaysLiftedThroughADisableAndEnable) {
     EXPECT_TRUE(canvas->OverrideSorting);
     EXPECT_EQ(canvas->SortingOrder, 10);
 
-    Run("tap " + State()["highlighted"]["tap"].get<std::string>());
+    const engine::Json highlighted = State()["highlighted"];
+    ASSERT_TRUE(highlighted["tap"].is_string()) << highlighted.dump();
+    Run("tap " + highlighted["tap"].get<std::string>());
     Frames(1);
     ASSERT_FALSE(Element("Booster")["lifted"].get<bool>());
     canvas->SortingOrder = 7;

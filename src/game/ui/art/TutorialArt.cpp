@@ -55,14 +55,20 @@ SpritePicture PaintArrow(int quarterTurns) {
     return {PaintIcon({Solid({Polygon(points, 4)}, kYellow)})};
 }
 
-// A round glow, bright at the rim and fading inwards, that pulses behind a highlighted button.
+// A glowing rounded frame, bright along its middle and fading either side, that pulses round a highlighted
+// button (stretched to the button's shape).
 SpritePicture PaintGlow() {
     Style style;
     style.Outline = 0.0f;
     style.ShadowAlpha = 0.0f;
+    const auto frame = [](float outer, float inner) {
+        return Shape({Box({50, 50}, {outer, outer}, outer * 0.36f)},
+                     {Box({50, 50}, {inner, inner}, inner * 0.3f)});
+    };
     return {Paint(kIconSize, kIconSize,
-                  {Solid({Ring({50, 50}, 40, 8)}, {1.0f, 0.92f, 0.45f, 0.55f}, false),
-                   Solid({Ring({50, 50}, 40, 3.5f)}, {1.0f, 0.97f, 0.75f, 1.0f}, false)},
+                  {Solid(frame(48, 36), {1.0f, 0.86f, 0.2f, 0.45f}, false),
+                   Solid(frame(45.5f, 38.5f), {1.0f, 0.9f, 0.35f, 0.8f}, false),
+                   Solid(frame(43.5f, 40.5f), {1.0f, 0.98f, 0.8f, 1.0f}, false)},
                   style)};
 }
 
