@@ -17,12 +17,12 @@
 #include "game/flow/GameBootFixture.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/SetGameStateSystem.h"
-#include "game/ui/settings/SettingScreen.h"
-#include "game/ui/settings/PauseScreen.h"
-#include "game/ui/menu/MainMenuScreen.h"
-#include "game/ui/gameplay/OneStickControlScreen.h"
-#include "game/ui/gameplay/GameScreen.h"
 #include "game/ui/framework/GameUI.h"
+#include "game/ui/gameplay/GameScreen.h"
+#include "game/ui/gameplay/OneStickControlScreen.h"
+#include "game/ui/menu/MainMenuScreen.h"
+#include "game/ui/settings/PauseScreen.h"
+#include "game/ui/settings/SettingScreen.h"
 
 namespace game {
 namespace {
@@ -223,6 +223,7 @@ TEST_F(GameBootFixture, ScheduleIsTheDesignedOrderOfTheSystemsBuilt) {
     }
     std::vector<std::string> builtToday = {"InitGameSystem",
                                            "SetGameStateSystem",
+                                           "TutorialSystem",
                                            "VibrationSystem",
                                            "AudioSystem",
                                            "CheatSystem",
@@ -323,11 +324,10 @@ TEST_F(GameBootFixture, ScreenSystemsUnsubscribeWhenTheyGo) {
     Frames(1);
     GameUI& ui = *Entry().ui;
     auto listeners = [&ui] {
-        return std::vector<size_t>{ui.MainMenuScreen->GoToLevelButtonClick.Count(),
-                                   ui.PauseScreen->LeaveLevelButtonTap.Count(),
-                                   ui.GameScreen->UseBooster.Count(),
-                                   ui.SettingScreen->MusicVolumeChanged.Count(),
-                                   ui.OneStickControlScreen->JoystickPointerDown.Count()};
+        return std::vector<size_t>{
+            ui.MainMenuScreen->GoToLevelButtonClick.Count(), ui.PauseScreen->LeaveLevelButtonTap.Count(),
+            ui.GameScreen->UseBooster.Count(), ui.SettingScreen->MusicVolumeChanged.Count(),
+            ui.OneStickControlScreen->JoystickPointerDown.Count()};
     };
     for (size_t count : listeners()) {
         EXPECT_GT(count, 0u);
