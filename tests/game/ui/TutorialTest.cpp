@@ -14,10 +14,12 @@
 #include "engine/ui/Canvas.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameBootFixture.h"
+#include "game/ui/framework/ActionButton.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/framework/TutorialBaseScreen.h"
 #include "game/ui/results/LevelCompleteScreen.h"
 #include "game/ui/tutorial/TutorialQuery.h"
+#include "game/ui/tutorial/TutorialRequests.h"
 
 namespace game {
 namespace {
@@ -235,6 +237,37 @@ TEST_F(Tutorial, ASaveWithMovementDoneStartsOnlyTheBoosterOnTheSecondLevel) {
     EXPECT_FALSE(Element("Movement")["lifted"].get<bool>());
     EXPECT_FALSE(Element("Movement")["hand"]["active"].get<bool>());
     EXPECT_FALSE(Player().TutrorialStates.At(TutorialStep::DigIt));
+}
+
+// Every start of a button step wires the button once more, and each tap lets go of one wiring: a step started
+// twice finishes twice on one touch (two chain checks, two starts of the next step), and after it the button
+// keeps only its own click animation.
+TEST_F(Tutorial, AStepStartedTwiceFinishesTwiceOnOneTouchAndLetsGoOfItsButton) {
+    PlayLevel();
+    World().NewEntity().Get<StartTutorialRequest>().TutorialStep = TutorialStep::Movement;
+    Frames(1);
+    const ActionButton& button = *engine->GetScene()
+                                      .Find("GameUI/OneStickControlScreen/MovementTutorial/TutorialButton")
+                                      ->GetComponent<ActionButton>();
+    EXPECT_EQ(button.ClickEvent.Count(), 3u) << "its click animation and two finishers";
+
+    Run("stick -1 0");
+    EXPECT_EQ(button.ClickEvent.Count(), 1u);
+    int digStarts = 0;
+    for (engine::ecs::Entity e : World().GetFilter<engine::ecs::Inc<StartTutorialRequest>>()) {
+        digStarts += e.Get<StartTutorialRequest>().TutorialStep == TutorialStep::DigIt ? 1 : 0;
+    }
+    EXPECT_EQ(digStarts, 2);
+    Frames(1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"DigIt"});
+
+    // Later touches still click the button, which then only plays its animation.
+    Run("release");
+    Frames(1);
+    Run("stick 1 0");
+    Frames(1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"DigIt"});
+    EXPECT_EQ(State()["current"], "DigIt");
 }
 
 // A lifted canvas stays lifted when its object is switched off and on; once lowered, it comes back at the
