@@ -19,6 +19,7 @@
 #include "game/services/analytics/AppMetricaActivator.h"
 #include "game/ui/art/GameSprites.h"
 #include "game/ui/framework/ScreensQuery.h"
+#include "game/ui/tutorial/TutorialQuery.h"
 
 namespace game {
 namespace {
@@ -105,6 +106,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterFeedbackQueries(engine);
     RegisterProgressionQueries(engine);
     RegisterIdleRewardQueries(engine);
+    RegisterTutorialQuery(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the

@@ -43,6 +43,7 @@ void RegisterActionButtonTypes();
 void RegisterActionButtonWithTextTypes();
 void RegisterLoadingScreenTypes();
 void RegisterTutorialBaseScreenTypes();
+void RegisterJoystickToTutorialButtonTypes();
 void RegisterShowScreenByButtonClickTypes();
 void RegisterDisableScreenByBackgroundClickTypes();
 void RegisterMainMenuScreenTypes();
@@ -115,6 +116,7 @@ void RegisterGameTypes() {
         RegisterActionButtonWithTextTypes();
         RegisterLoadingScreenTypes();
         RegisterTutorialBaseScreenTypes();
+        RegisterJoystickToTutorialButtonTypes();
         RegisterShowScreenByButtonClickTypes();
         RegisterDisableScreenByBackgroundClickTypes();
         RegisterMainMenuScreenTypes();

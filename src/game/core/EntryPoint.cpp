@@ -80,6 +80,7 @@
 #include "game/ui/settings/PauseScreenSystem.h"
 #include "game/ui/settings/SecondSettingScreenInputSystem.h"
 #include "game/ui/settings/SettingScreenInputSystem.h"
+#include "game/ui/tutorial/TutorialSystem.h"
 
 namespace game {
 namespace {
@@ -154,6 +155,7 @@ engine::Routine EntryPoint::ManualStart() {
     Systems& update = *_updateSystems;
     update.Add<InitGameSystem>();                  //  1 the main menu and the first state
     update.Add<SetGameStateSystem>();              //  2 game state changes
+    update.Add<TutorialSystem>();                  //  3 tutorial steps start and finish
     update.Add<IdleRewardSystem>();                //  4 the idle seconds, on the network clock's tick
     update.Add<VibrationSystem>();                 //  5 the buzz at start
     update.Add<AudioSystem>();                     //  6 the saved volumes

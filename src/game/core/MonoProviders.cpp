@@ -1,6 +1,7 @@
 #include "game/core/MonoProviders.h"
 
 #include "engine/scene/Reflection.h"
+#include "engine/ui/Canvas.h"
 
 namespace game {
 namespace {
@@ -36,6 +37,26 @@ void TutorialMonoProvider::Provide(engine::ecs::Entity entity) {
     TutorialProvider& provided = entity.Get<TutorialProvider>();
     provided = Value;
     provided.MonoProvider = this;
+}
+
+void TutorialMonoProvider::UpdateSortingOverride() {
+    engine::ui::Canvas* canvas = Value.UiElementCanvas.Get();
+    if (!canvas) {
+        return;
+    }
+    if (IsSortingOverrided) {
+        canvas->OverrideSorting = true;
+        canvas->SortingOrder = kLiftedSortingOrder;
+    } else {
+        canvas->SortingOrder = Value.SavedSortingOrder;
+        canvas->OverrideSorting = false;
+    }
+}
+
+void TutorialMonoProvider::OnEnable() {
+    if (Value.IsUiTutorial) {
+        UpdateSortingOverride();
+    }
 }
 
 void OnCollisionEnterMonoProvider::OnCollisionEnter(const engine::Collision& collision) {

@@ -25,12 +25,22 @@ public:
 };
 
 /// Brings a tutorial element; the entity's record names this provider as its `MonoProvider`.
-/// `IsSortingOverrided` says the element's canvas is currently lifted above the interface.
+/// `IsSortingOverrided` says the element's canvas is currently lifted above the interface; a button element
+/// puts its canvas back in that state whenever its object is enabled, so a lifted canvas stays lifted when
+/// its object is switched off and on.
 class TutorialMonoProvider final : public MonoProvider<TutorialProvider> {
 public:
+    /// The sorting order of a lifted canvas: above every screen of the interface.
+    static constexpr int kLiftedSortingOrder = 10;
+
     bool IsSortingOverrided = false;
 
     void Provide(engine::ecs::Entity entity) override;
+    /// Lifted: the canvas sorts on its own at kLiftedSortingOrder. Otherwise it goes back to the order saved
+    /// in this provider's own record and sorts inside its parent again.
+    void UpdateSortingOverride();
+
+    void OnEnable() override;
 };
 
 // Providers that write their authored component unchanged.

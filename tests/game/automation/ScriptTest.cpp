@@ -148,3 +148,38 @@ TEST_F(ScriptRun, ALevelLostTwiceThenLeftLeavesNothingBehindAndCountsTwoLosses) 
 }
 
 }  // namespace
+
+namespace {
+
+// The tutorial through the real executable from a fresh save: PLAY shows the moving lesson with the hand over
+// the stick, the first touch of the stick ends it and digging is taught next; `get tutorial` tells it all.
+TEST_F(ScriptRun, TheFirstLevelTeachesMovingAndTheFirstTouchOfTheStickEndsIt) {
+    auto answers =
+        Run("frames 30\nget tutorial\ntap GameUI/MainMenuScreen/PlayButton\nseconds 2\nget tutorial\n"
+            "stick 1 0\nframes 2\nget tutorial\nrelease\nquit\n");
+    ASSERT_EQ(answers.size(), 10u);
+    for (const auto& a : answers) {
+        EXPECT_NE(a["ok"], false) << a.dump();
+    }
+    EXPECT_EQ(answers[1]["current"], "None");
+    EXPECT_EQ(answers[1]["shown"], nlohmann::json::array());
+
+    const nlohmann::json& moving = answers[4];
+    EXPECT_EQ(moving["current"], "Movement");
+    EXPECT_EQ(moving["shown"], nlohmann::json::array({"Movement"}));
+    EXPECT_EQ(moving["timeScale"], 1.0);
+    EXPECT_EQ(moving["highlighted"]["button"],
+              "GameUI/OneStickControlScreen/MovementTutorial/TutorialButton");
+    EXPECT_EQ(moving["states"]["Movement"], false);
+
+    const nlohmann::json& digging = answers[7];
+    EXPECT_EQ(digging["states"]["Movement"], true);
+    EXPECT_EQ(digging["current"], "DigIt");
+    EXPECT_EQ(digging["shown"], nlohmann::json::array({"DigIt"}));
+    EXPECT_TRUE(digging["highlighted"].is_null());
+    for (const auto& element : digging["elements"]) {
+        EXPECT_EQ(element["lifted"], false) << element.dump();
+    }
+}
+
+}  // namespace

@@ -26,12 +26,23 @@ public:
     SerializableDictionary<Fruit, engine::Ref<engine::SceneObject>> Spots;
 };
 
+// A component that tables refer to by type (as the UI's hint screens are referred to by step).
+class Sign : public engine::SceneComponent {};
+
+// A table of component references.
+class SignBoard : public engine::SceneComponent {
+public:
+    SerializableDictionary<Fruit, engine::Ref<Sign>> Signs;
+};
+
 const bool kRegistered = [] {
     engine::RegisterEnum<Fruit>("TestFruit",
                                 {{"Apple", Fruit::Apple}, {"Pear", Fruit::Pear}, {"Plum", Fruit::Plum}});
     engine::RegisterRecord<Crate>("TestCrate").Field("Counts", &Crate::Counts).Field("Flags", &Crate::Flags);
     engine::RegisterAsset<CrateAsset>("TestCrateAsset").Field("Counts", &CrateAsset::Counts);
     engine::RegisterComponent<Shelf>("TestShelf").Field("Spots", &Shelf::Spots);
+    engine::RegisterComponent<Sign>("TestSign");
+    engine::RegisterComponent<SignBoard>("TestSignBoard").Field("Signs", &SignBoard::Signs);
     return true;
 }();
 
@@ -145,6 +156,35 @@ TEST(SerializableDictionary, ObjectReferencesInATemplateResolveIntoTheTable) {
     ASSERT_NE(pear, nullptr);
     EXPECT_EQ(pear->Get(), scene.Find("Shelf/Left"));
     EXPECT_FALSE(*spots.Find(Fruit::Apple));
+}
+
+// The table as the game's UI has it: references to components on copies of other templates, two levels of
+// templates down, in a template that a scene document copies in turn. Every entry points into the scene's
+// copy.
+TEST(SerializableDictionary, ComponentReferencesIntoNestedTemplatesResolveInEveryCopy) {
+    engine::Assets db;
+    db.LoadDocuments({
+        {"sign", "",
+         R"({"type": "Template", "root": {"name": "Sign", "components": [{"type": "TestSign"}]}})"},
+        {"post", "",
+         R"({"type": "Template", "root": {"name": "Post", "children": [{"name": "Top", "template": "sign"}]}})"},
+        {"board", "", R"({"type": "Template", "root": {"name": "Board",
+            "components": [{"type": "TestSignBoard",
+                            "Signs": {"keyData": ["Plum", "Pear"], "valueData": ["@Left/Top", "@Right"]}}],
+            "children": [{"name": "Left", "template": "post"}, {"name": "Right", "template": "sign"}]}})"},
+        {"scene", "", R"({"type": "Scene", "objects": [{"name": "Yard", "template": "board"}]})"},
+    });
+    engine::Scene scene;
+    db.Get<engine::Template>("scene").InstantiateAll(scene);
+    const auto& signs = scene.Find("Yard")->GetComponent<SignBoard>()->Signs;
+    ASSERT_EQ(signs.Count(), 2u);
+    EXPECT_EQ(signs.begin()->first, Fruit::Plum) << "the authored order";
+    const auto* plum = signs.Find(Fruit::Plum);
+    const auto* pear = signs.Find(Fruit::Pear);
+    ASSERT_TRUE(plum && *plum);
+    ASSERT_TRUE(pear && *pear);
+    EXPECT_EQ(&(*plum)->GetObject(), scene.Find("Yard/Left/Top"));
+    EXPECT_EQ(&(*pear)->GetObject(), scene.Find("Yard/Right"));
 }
 
 TEST(SerializableDictionary, SerializationHooksMoveBetweenListsAndTable) {

@@ -67,13 +67,20 @@ public:
         }
         return values;
     }
-    std::vector<TutorialStep> TutorialRequests() {
+    // The steps asked to finish and not yet handled, and those the tutorial has finished: a cheat's requests
+    // are handled by the tutorial system in the frame after the cheat.
+    std::vector<TutorialStep> FinishedOrAskedTutorialSteps() {
         std::vector<TutorialStep> steps;
         for (engine::ecs::Entity e : World().GetFilter<engine::ecs::Inc<CompleteTutorialRequest>>()) {
             steps.push_back(e.Get<CompleteTutorialRequest>().TutorialStep);
         }
-        // Requests carry no order of their own; the filter lists entities by slot.
+        for (const auto& [step, done] : Player().TutrorialStates) {
+            if (done) {
+                steps.push_back(step);
+            }
+        }
         std::sort(steps.begin(), steps.end());
+        steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
         return steps;
     }
     std::vector<TutorialStep> EveryTutorialStep() {
@@ -141,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeKeysCase{"OneJustOutsideOneResumes", 1.02f, {Key::Digit1}, {1}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(CheatBoot, KeyJMaxesEveryUpgradeAndAsksToFinishEveryTutorialStep) {
+TEST_F(CheatBoot, KeyJMaxesEveryUpgradeAndFinishesEveryTutorialStep) {
     Press({Key::J});
     ExpectEveryUpgradeAtMax();
-    EXPECT_EQ(TutorialRequests(), EveryTutorialStep());
+    EXPECT_EQ(FinishedOrAskedTutorialSteps(), EveryTutorialStep());
 }
 
 TEST_F(CheatBoot, ProgressKeys) {
@@ -159,7 +166,7 @@ TEST_F(CheatBoot, ProgressKeys) {
     EXPECT_EQ(Player().MissionIdx, before.MissionIdx + 1);
     EXPECT_EQ(Runtime().CurrentMissionData, Static().Missions.at(static_cast<size_t>(before.MissionIdx + 1)));
     EXPECT_DOUBLE_EQ(MoneyIncludingRequests(), money + 100000);
-    EXPECT_EQ(TutorialRequests(), EveryTutorialStep());
+    EXPECT_EQ(FinishedOrAskedTutorialSteps(), EveryTutorialStep());
 }
 
 TEST_F(CheatBoot, AHeldKeyFiresOnceOnTheFrameItGoesDown) {
@@ -232,9 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(b.Player().LevelIdx, before.LevelIdx + 1);
                         EXPECT_EQ(b.Player().EventLevelIdx, before.EventLevelIdx + 1);
                     }},
-        ConsoleCase{
-            "CompleteAllTutorials",
-            [](CheatBoot& b, const PlayerData&) { EXPECT_EQ(b.TutorialRequests(), b.EveryTutorialStep()); }},
+        ConsoleCase{"CompleteAllTutorials",
+                    [](CheatBoot& b, const PlayerData&) {
+                        EXPECT_EQ(b.FinishedOrAskedTutorialSteps(), b.EveryTutorialStep());
+                    }},
         ConsoleCase{"TimeScale_One",
                     [](CheatBoot& b, const PlayerData&) { EXPECT_EQ(b.engine->Time().TimeScale(), 1); }},
         ConsoleCase{"TimeScale_Three",
@@ -244,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConsoleCase{"MaxUpgrades",
                     [](CheatBoot& b, const PlayerData&) {
                         b.ExpectEveryUpgradeAtMax();
-                        EXPECT_TRUE(b.TutorialRequests().empty());
+                        EXPECT_TRUE(b.FinishedOrAskedTutorialSteps().empty());
                     }},
         ConsoleCase{"ObnulenieMoney",
                     [](CheatBoot& b, const PlayerData&) {

@@ -188,6 +188,7 @@ TEST_F(GameBootFixture, ScheduleIsTheDesignedOrderOfTheSystemsBuilt) {
     }
     std::vector<std::string> builtToday = {"InitGameSystem",
                                            "SetGameStateSystem",
+                                           "TutorialSystem",
                                            "IdleRewardSystem",
                                            "VibrationSystem",
                                            "AudioSystem",

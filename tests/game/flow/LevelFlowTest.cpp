@@ -200,10 +200,10 @@ TEST_F(LevelFlow, TeardownLeavesNoEntityOrObjectOfTheLevel) {
     Frames(2);
     EXPECT_EQ(LevelEntities(), 0);
     EXPECT_FALSE(Level()["present"]);
-    // What systems made stays: the joystick entity from before, and the tutorial's request that the level's
-    // start made for the tutorial system.
+    // What systems made stays: the joystick entity from before. The tutorial's request that the level's start
+    // made is gone, handled by the tutorial system.
     const int tutorialRequests = Count([](engine::ecs::Entity e) { return e.Has<StartTutorialRequest>(); });
-    EXPECT_EQ(tutorialRequests, 1);
+    EXPECT_EQ(tutorialRequests, 0);
     all.clear();
     World().GetAliveEntities(all);
     EXPECT_EQ(all.size(), entitiesBefore + tutorialRequests) << Run("get entities").dump();

@@ -119,7 +119,11 @@ TEST_F(LevelOutcome, CompletionStopsTheClockSwapsTheScreensAndReportsOnce) {
 // Failure, when the clock runs out: the failure screen, the state GameOver at once, the failed count in the
 // save, the clock stopped (one failure only) and the event reported with the levels completed + 1.
 TEST_F(LevelOutcome, RunningOutOfTimeFailsTheLevelOnce) {
+    // A player four levels in, who has been through the tutorial long since.
     Data().PlayerData->EventLevelIdx = 4;
+    for (auto& [step, done] : Data().PlayerData->TutrorialStates) {
+        done = true;
+    }
     PlayUntilRunning();
     Runtime().LevelTimer = 2;
     // Ticks one and two seconds after the start; the second, at 0, asks for the failure, which the next

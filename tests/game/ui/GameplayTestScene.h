@@ -29,10 +29,11 @@ protected:
     GameplayTestScene() {
         engine::Assets& assets = engine->GetAssets();
         std::vector<engine::Assets::Document> documents;
-        for (const char* id : {"anim/ui_element", "anim/ui_button", "templates/ui/screens/main_menu",
-                               "templates/ui/screens/game", "templates/ui/screens/joystick",
-                               "templates/ui/screens/missions", "templates/ui/screens/idle_reward",
-                               "templates/ui/widgets/booster_button", "templates/ui/widgets/item_panel"}) {
+        for (const char* id :
+             {"anim/ui_element", "anim/ui_button", "anim/tutorial_hand_tap", "anim/tutorial_hand_swipe",
+              "templates/ui/screens/main_menu", "templates/ui/screens/game", "templates/ui/screens/joystick",
+              "templates/ui/screens/missions", "templates/ui/screens/idle_reward",
+              "templates/ui/widgets/booster_button", "templates/ui/widgets/item_panel"}) {
             documents.push_back(engine::testing_support::ShippedDocument(id));
         }
         assets.LoadDocuments(documents);

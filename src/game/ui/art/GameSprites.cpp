@@ -10,6 +10,7 @@ void RegisterGameSprites(engine::ui::SpriteSheet& sheet) {
     RegisterUpgradeSprites(sheet);
     RegisterLevelBadgeSprites(sheet);
     RegisterTaskSprites(sheet);
+    RegisterTutorialSprites(sheet);
 }
 
 const engine::ui::SpriteSheet& GameSprites() {

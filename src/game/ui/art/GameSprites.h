@@ -1,21 +1,24 @@
 #pragma once
-// The sprites the game paints: boosters, items, upgrades, level badges and task kinds, registered one call
-// per sprite into a sheet the game lends to the engine's sprite library when its module attaches.
+// The sprites the game paints: boosters, items, upgrades, level badges, task kinds and the tutorial's hand,
+// registered one call per sprite into a sheet the game lends to the engine's sprite library when its module
+// attaches.
 
 #include "engine/ui/SpriteSheet.h"
 
 namespace game {
 
-/// Registers every sprite of the game into a sheet: boosters, items, upgrades, level badges, then task kinds.
+/// Registers every sprite of the game into a sheet: boosters, items, upgrades, level badges, task kinds, then
+/// the tutorial's.
 void RegisterGameSprites(engine::ui::SpriteSheet& sheet);
 
 /// The themes' sprites, one call per sprite (art/BoosterArt.cpp, ItemArt.cpp, UpgradeArt.cpp,
-/// LevelBadgeArt.cpp, TaskArt.cpp).
+/// LevelBadgeArt.cpp, TaskArt.cpp, TutorialArt.cpp).
 void RegisterBoosterSprites(engine::ui::SpriteSheet& sheet);
 void RegisterItemSprites(engine::ui::SpriteSheet& sheet);
 void RegisterUpgradeSprites(engine::ui::SpriteSheet& sheet);
 void RegisterLevelBadgeSprites(engine::ui::SpriteSheet& sheet);
 void RegisterTaskSprites(engine::ui::SpriteSheet& sheet);
+void RegisterTutorialSprites(engine::ui::SpriteSheet& sheet);
 
 /// The game's sheet, registered on the first call (the game module's attach) and painted once a process,
 /// when the first engine's sprite library packs it.
