@@ -233,6 +233,8 @@ constexpr size_t kMaxSetupStrokes = 58;
 constexpr size_t kMaxNeededKinds = 4;
 // The shovel starts at the level's origin and needs soil under it to dig.
 constexpr float kLeastSoilAtTheStart = 0.5f;
+// The shovel stops short of the soil's edge (it looks ahead for ground), so a find needs room to drive round.
+constexpr float kLeastRoomAtTheEdge = 1.5f;
 // The set-up's trench brush per unit of a trench point's scale.
 constexpr float kTrenchSizePerScale = 0.62f;
 
@@ -342,7 +344,7 @@ TEST_F(ShippedContent, EveryLevelIsSetUpQuicklyOverSoftGroundWithItsFindsUnderTh
             for (const engine::Transform* point : spawn.ParentTransform->Children()) {
                 const glm::vec3 p = point->Position();
                 SCOPED_TRACE(spawn.ItemData.Id() + " at " + point->GetObject().Path());
-                EXPECT_TRUE(surface.Covers(p, 0.8f)) << "too near the edge to dig round";
+                EXPECT_TRUE(surface.Covers(p, kLeastRoomAtTheEdge)) << "too near the edge to dig round";
                 EXPECT_GT(p.y, floor) << "under the floor";
                 EXPECT_LT(p.y + model.Max.y, surface.HeightAt(p)) << "shows above the ground";
                 EXPECT_GT(FlatDistance(p, start), 1.5f) << "found before the first move";
