@@ -15,6 +15,7 @@
 #include "engine/render/Outline.h"
 #include "engine/terrain/AuthoredGround.h"
 #include "engine/terrain/Terrain.h"
+#include "game/core/MonoEntitiesContainer.h"
 #include "game/core/MonoEntity.h"
 #include "game/core/MonoProviders.h"
 #include "game/core/Utility.h"
@@ -387,6 +388,31 @@ TEST_F(ShippedContent, LevelDecorStandsOnTheRim) {
     }
 }
 
+// The small things a level buries besides its finds (pieces of decor its container gives entities) lie in
+// the soil, where the digging brings them up, not on show.
+TEST_F(ShippedContent, LevelsBuryTheirDecorPiecesUnderTheSoil) {
+    const int underground = s_db->Layers().NameToLayer("Underground");
+    for (const auto& level : Static().Levels) {
+        SCOPED_TRACE(level.Id());
+        const engine::SceneObject& root = level->Prefab->Root();
+        const auto* container = root.GetComponent<MonoEntitiesContainer>();
+        ASSERT_NE(container, nullptr) << "the level's entity-bearing children get no entities";
+        const AuthoredSurface surface(*root.GetComponent<LevelMonoProvider>()->Value.Terrain);
+        const float floor = FloorTop(root, underground);
+        for (const auto& entity : container->MonoEntities) {
+            ASSERT_TRUE(entity);
+            const engine::SceneObject& piece = entity->GetObject();
+            SCOPED_TRACE(piece.Path());
+            EXPECT_NE(piece.GetComponent<DecorMonoProvider>(), nullptr);
+            const glm::vec3 p = piece.GetTransform().Position();
+            const engine::Bounds model = ModelBounds(piece);
+            EXPECT_TRUE(surface.Covers(p, kLeastRoomAtTheEdge));
+            EXPECT_GT(p.y, floor);
+            EXPECT_LT(model.Max.y, surface.HeightAt(p)) << "shows above the ground";
+        }
+    }
+}
+
 // The first level is the gentle one; after it the finds grow in number and the coins paid with them.
 TEST_F(ShippedContent, LevelsGrowHarderAndPayMore) {
     const auto& levels = Static().Levels;
@@ -431,6 +457,9 @@ TEST_F(ShippedContent, DecorPiecesWaitKinematicAndPopOut) {
         const engine::Rigidbody* body = root.GetComponent<engine::Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->IsKinematic) << "it waits in the ground until dug out";
+        const auto* bodyProvider = root.GetComponent<RigidbodyMonoProvider>();
+        ASSERT_NE(bodyProvider, nullptr) << "digging it out finds its body here to let it go";
+        EXPECT_EQ(bodyProvider->Value.Value.Get(), body);
         EXPECT_TRUE(body->UseGravity);
         // Dug out, it is pushed by 200 N for one 0.02 s step: light enough to rise half a metre at least.
         float speed = 200.0f * 0.02f / body->Mass;
