@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game (the headless demo when there is no display).
+# Installs what is missing, builds, and starts the game (without a display the bot plays the autoplay demo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh

@@ -122,12 +122,12 @@ void MemoryCounters(benchmark::State& state, const VoxelTerrain& voxels) {
     state.counters["triangles"] = static_cast<double>(voxels.TriangleCount());
 }
 
-// One shovel stroke (a bowl of radius 0.5-1.5 units, up to 6 voxels) through ModifyImmediate: the voxels,
-// the remesh and the collider's refresh that wakes the bodies around.
-void BM_KitDigStroke(benchmark::State& state) {
+// Dig strokes (bowls of radius minRadius-maxRadius units) through ModifyImmediate: the voxels, the remesh
+// and the collider's refresh that wakes the bodies around, so each is collision-ready when timed.
+void RunKitStrokes(benchmark::State& state, float minRadius, float maxRadius) {
     KitScene scene(50);
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> radius(0.5f, 1.5f);
+    std::uniform_real_distribution<float> radius(minRadius, maxRadius);
     std::vector<double> samples, cpu;
     std::vector<int> changed;
     int strokes = 0;
@@ -151,7 +151,18 @@ void BM_KitDigStroke(benchmark::State& state) {
     bench::ReportPercentiles(state, cpu, "p50_cpu_ms", "p99_cpu_ms", 1e3);
     MemoryCounters(state, *scene.Ground->Voxels());
 }
+
+// Strokes of every size the game digs with: bowls of radius 0.5-1.5 units, up to 6 voxels.
+void BM_KitDigStroke(benchmark::State& state) {
+    RunKitStrokes(state, 0.5f, 1.5f);
+}
 BENCHMARK(BM_KitDigStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The shovel's own stroke: bowls of radius 0.5-1 unit (2-4 voxels).
+void BM_KitShovelStroke(benchmark::State& state) {
+    RunKitStrokes(state, 0.5f, 1.0f);
+}
+BENCHMARK(BM_KitShovelStroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The collision half of a stroke alone: the collider's refresh for the box of a 1.5-unit bowl, with 50
 // bodies resting on the level (their contacts in the box are dropped and they are woken).

@@ -21,6 +21,8 @@
 #include "engine/terrain/TerrainModule.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameBoot.h"
+#include "game/bot/AutoplayModule.h"
+#include "game/bot/Autoplayer.h"
 #include "game/core/Random.h"
 
 namespace {
@@ -42,6 +44,11 @@ struct Options {
     std::string ContentDir;
     std::string AnalyticsEndpoint;
     double DemoSeconds = 8.0;
+    // The bot plays: the headless demo then lasts until it has won this many levels (0: every authored
+    // level once) and the next one has begun, so the last reward is in the save.
+    bool Autoplay = false;
+    int AutoplayLevels = 0;
+    bool DemoSecondsGiven = false;
     // Window start: stop after this many frames (0 = until closed) and write a screenshot then.
     int Frames = 0;
     std::string Screenshot;
@@ -87,6 +94,50 @@ int RunDemo(engine::Engine& engine, double seconds) {
     return 0;
 }
 
+// The autoplay demo: the bot plays headless until it has won `levels` levels (0: every authored level once)
+// and tapped on into the next, or for the given seconds of game time; each level it wins or loses gets a line
+// on standard output.
+int RunAutoplayDemo(engine::Engine& engine, double seconds, bool untilWon, int levels) {
+    game::Autoplayer& bot = *game::Autoplayer::Of(engine.GetScene());
+    const std::string goal =
+        !untilWon    ? std::to_string(static_cast<int>(seconds)) + " s of game time"
+        : levels > 0 ? "until it has won " + std::to_string(levels) + " level" + (levels == 1 ? "" : "s")
+                     : std::string("until it has won every level once");
+    std::printf("Spadework autoplay demo: the bot plays %s, headless at 60 frames a second\n", goal.c_str());
+    std::fflush(stdout);
+    const long frames = static_cast<long>(seconds * 60.0);
+    size_t reported = 0;
+    size_t lossesReported = 0;
+    for (long i = 0; i < frames && !g_interrupted && !engine.HasQuit(); ++i) {
+        engine.Frame(1.0 / 60.0);
+        for (; reported < bot.Wins().size(); ++reported) {
+            const game::AutoplayResult& win = bot.Wins()[reported];
+            std::printf("level %d won: %d star%s in %.1f s of %d s\n", win.LevelIdx + 1, win.Stars,
+                        win.Stars == 1 ? "" : "s", win.Seconds, win.TimeLimit);
+        }
+        for (; lossesReported < bot.Losses().size(); ++lossesReported) {
+            std::printf("level %d lost: out of time after %d s; the bot tries again\n",
+                        bot.Losses()[lossesReported].LevelIdx + 1, bot.Losses()[lossesReported].TimeLimit);
+        }
+        std::fflush(stdout);
+        const int wanted = levels > 0 ? levels : bot.AuthoredLevels();
+        // The next level has begun once the bot is in a level again after its last win.
+        if (untilWon && wanted > 0 && bot.Wins().size() >= static_cast<size_t>(wanted) && bot.InLevel()) {
+            break;
+        }
+    }
+    int stars = 0;
+    for (const game::AutoplayResult& win : bot.Wins()) {
+        stars += win.Stars;
+    }
+    std::printf("autoplay: %zu level%s won with %d stars, %zu lost, in %.1f s of game time\n",
+                bot.Wins().size(), bot.Wins().size() == 1 ? "" : "s", stars, bot.Losses().size(),
+                engine.Time().Time());
+    std::fflush(stdout);
+    engine.NotifyQuit();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,10 +154,17 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.Frames, "windowed: stop after this many frames")
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
-    app.add_option("--demo-seconds", options.DemoSeconds, "length of the headless demo")
+    auto* demoSeconds = app.add_option("--demo-seconds", options.DemoSeconds, "length of the headless demo")
+                            ->check(CLI::PositiveNumber);
+    app.add_flag("--autoplay", options.Autoplay,
+                 "the bot plays: it steers the shovel through the joystick and taps through the screens");
+    app.add_option("--autoplay-levels", options.AutoplayLevels,
+                   "headless autoplay: stop once the bot has won this many levels and begun the next "
+                   "(default: every level once)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.Seed, "seed of every random choice of the game, to repeat a run");
     CLI11_PARSE(app, argc, argv);
+    options.DemoSecondsGiven = demoSeconds->count() > 0;
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -137,8 +195,9 @@ int main(int argc, char** argv) {
     if (windowed) {
         std::string why;
         if (!engine::Window::CanOpen(window, &why)) {
-            engine::Log::Warning(why + ": running the headless demo instead");
+            engine::Log::Warning(why + ": the bot plays the autoplay demo instead, headless");
             options.Headless = true;
+            options.Autoplay = true;
             windowed = false;
         }
     }
@@ -166,6 +225,7 @@ int main(int argc, char** argv) {
     engine.Attach(engine::ConsoleModule());
     engine.Attach(engine::UiModule());
     engine.Attach(game::GameModule());
+    engine.Attach(game::AutoplayModule());
     try {
         engine.LoadContent();
     } catch (const engine::ContentError& e) {
@@ -173,6 +233,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     game::StartGame(engine);
+    if (options.Autoplay) {
+        game::SetAutoplay(engine.GetScene(), true);
+    }
 
     if (!options.Script.empty()) {
         // Offscreen, a script's frames are rendered too, so it can take screenshots.
@@ -187,6 +250,12 @@ int main(int argc, char** argv) {
     }
     if (windowed) {
         return engine::RunWindowed(engine, window);
+    }
+    if (options.Autoplay) {
+        // Long enough for every authored level, with time to spare for a retry or two.
+        constexpr double kAutoplayDemoLimit = 3600.0;
+        return RunAutoplayDemo(engine, options.DemoSecondsGiven ? options.DemoSeconds : kAutoplayDemoLimit,
+                               !options.DemoSecondsGiven, options.AutoplayLevels);
     }
     return RunDemo(engine, options.DemoSeconds);
 }

@@ -9,6 +9,7 @@
 #include "game/data/SharedData.h"
 #include "game/digging/ShovelQuery.h"
 #include "game/flow/LevelQuery.h"
+#include "game/progression/ProgressionQuery.h"
 #include "game/services/CameraService.h"
 #include "game/services/FeedbackQuery.h"
 #include "game/services/analytics/AnalyticsInitializer.h"
@@ -100,6 +101,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterLevelQueries(engine);
     RegisterDiggingQueries(engine);
     RegisterFeedbackQueries(engine);
+    RegisterProgressionQueries(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the

@@ -47,6 +47,32 @@ void Image::Set(int x, int y, const Color& c) {
     Set(x, y, ToBytes(c));
 }
 
+Image Image::Downscaled(int factor) const {
+    if (factor < 2 || Empty()) {
+        return *this;
+    }
+    Image out((Width + factor - 1) / factor, (Height + factor - 1) / factor);
+    for (int y = 0; y < out.Height; ++y) {
+        for (int x = 0; x < out.Width; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            unsigned count = 0;
+            for (int sy = y * factor; sy < std::min(Height, (y + 1) * factor); ++sy) {
+                for (int sx = x * factor; sx < std::min(Width, (x + 1) * factor); ++sx) {
+                    const uint8_t* p = &Pixels[(static_cast<size_t>(sy) * Width + sx) * 4];
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += p[c];
+                    }
+                    ++count;
+                }
+            }
+            out.Set(x, y,
+                    glm::u8vec4((sum[0] + count / 2) / count, (sum[1] + count / 2) / count,
+                                (sum[2] + count / 2) / count, (sum[3] + count / 2) / count));
+        }
+    }
+    return out;
+}
+
 bool Image::SavePng(const std::string& path, std::string* error) const {
     if (Empty()) {
         if (error) {

@@ -29,6 +29,10 @@ struct Image {
     void Set(int x, int y, glm::u8vec4 rgba);
     void Set(int x, int y, const Color& c);
 
+    /// The picture shrunk by a whole factor, each pixel the average of a factor × factor block (edge
+    /// blocks that run past the picture average what is there). A factor below 2 gives a copy.
+    Image Downscaled(int factor) const;
+
     /// Writes a PNG file; false and *error when it cannot.
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
     /// Reads a PNG (or any format stb_image knows) as RGBA8.

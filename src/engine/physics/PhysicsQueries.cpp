@@ -1,6 +1,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/physics/BulletMath.h"
@@ -48,14 +49,21 @@ struct QueryFilter {
     }
 };
 
-RaycastHit MakeHit(const ColliderState& c, const glm::vec3& point, const glm::vec3& normal, float distance) {
-    RaycastHit hit;
+// Field by field into the caller's hit: a hit assembled in a temporary and copied whole makes the copy's wide
+// loads wait for the narrow stores that built it.
+void FillHit(RaycastHit& hit, const ColliderState& c, const glm::vec3& point, const glm::vec3& normal,
+             float distance) {
     hit.Point = point;
     hit.Normal = normal;
     hit.Distance = distance;
     hit.Collider = c.Owner;
     hit.Object = &c.Owner->GetObject();
     hit.Body = c.Body ? c.Body->Owner : nullptr;
+}
+
+RaycastHit MakeHit(const ColliderState& c, const glm::vec3& point, const glm::vec3& normal, float distance) {
+    RaycastHit hit;
+    FillHit(hit, c, point, normal, distance);
     return hit;
 }
 
@@ -164,25 +172,42 @@ bool RaycastSource(const ColliderState& s, const glm::vec3& origin, const glm::v
         return false;
     }
     const btTransform& pose = s.Object->getWorldTransform();
-    const btTransform inverse = pose.inverse();
-    const glm::vec3 scale = glm::max(s.Desc.Scale, glm::vec3(1e-6f));
-    const glm::vec3 localOrigin = ToGlm(inverse(ToBt(origin))) / scale;
-    glm::vec3 localDir = ToGlm(inverse.getBasis() * ToBt(dir)) / scale;
+    const btMatrix3x3& basis = pose.getBasis();
+    glm::vec3 localOrigin, localDir;
+    // An unrotated, unscaled source (the terrain) only moves the ray: the same values without the matrices.
+    const bool translated = s.Desc.Scale == glm::vec3(1.0f) && basis == btMatrix3x3::getIdentity() &&
+                            std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
+                            std::isfinite(dir.x) && std::isfinite(dir.y) && std::isfinite(dir.z);
+    const glm::vec3 scale = translated ? glm::vec3(1.0f) : glm::max(s.Desc.Scale, glm::vec3(1e-6f));
+    if (translated) {
+        localOrigin = origin - ToGlm(pose.getOrigin());
+        localDir = dir;
+    } else {
+        const btTransform inverse = pose.inverse();
+        localOrigin = ToGlm(inverse(ToBt(origin))) / scale;
+        localDir = ToGlm(inverse.getBasis() * ToBt(dir)) / scale;
+    }
     const float stretch = glm::length(localDir);
     if (stretch <= 0.0f) {
         return false;
     }
-    localDir /= stretch;
+    // A unit stretch (any unscaled source) changes nothing: skip the divisions, whose latency the hit waits
+    // on.
+    const bool stretched = stretch != 1.0f;
+    if (stretched) {
+        localDir /= stretch;
+    }
     RaycastHit local;
     if (!source->Raycast(localOrigin, localDir, maxDistance * stretch, local)) {
         return false;
     }
-    const float distance = local.Distance / stretch;
+    const float distance = stretched ? local.Distance / stretch : local.Distance;
     if (distance > maxDistance) {
         return false;
     }
-    const glm::vec3 normal = glm::normalize(ToGlm(pose.getBasis() * ToBt(local.Normal / scale)));
-    hit = MakeHit(s, origin + dir * distance, normal, distance);
+    const glm::vec3 normal =
+        glm::normalize(translated ? local.Normal : ToGlm(basis * ToBt(local.Normal / scale)));
+    FillHit(hit, s, origin + dir * distance, normal, distance);
     return true;
 }
 
@@ -206,27 +231,30 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     }
     Impl& w = *_impl;
     w.FlushTopology();
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * maxDistance);
-    ClosestRay ray;
-    ray.Filter = {&w, layerMask, hitTriggers, true};
-    w.World->rayTest(from, to, ray);
     bool found = false;
-    if (ray.Best.Collider) {
-        const float distance = ray.Best.Fraction * maxDistance;
-        hit = MakeHit(*ray.Best.Collider, origin + dir * distance, ray.Best.Normal, distance);
-        found = true;
+    // The ground masks admit nothing but the terrain's sources: no walk of Bullet's broadphase then.
+    if (w.BulletMayHit(layerMask, hitTriggers)) {
+        ClosestRay ray;
+        ray.Filter = {&w, layerMask, hitTriggers, true};
+        w.World->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), ray);
+        if (ray.Best.Collider) {
+            const float distance = ray.Best.Fraction * maxDistance;
+            FillHit(hit, *ray.Best.Collider, origin + dir * distance, ray.Best.Normal, distance);
+            found = true;
+        }
     }
     QueryFilter sources = {&w, layerMask, hitTriggers, false};
     for (ColliderState* s : w.Sources) {
         if (!sources.ObjectAllowed(s->Object.get())) {
             continue;
         }
+        if (!found) {
+            found = RaycastSource(*s, origin, dir, maxDistance, hit);
+            continue;
+        }
         RaycastHit sourceHit;
-        if (RaycastSource(*s, origin, dir, found ? hit.Distance : maxDistance, sourceHit) &&
-            (!found || sourceHit.Distance < hit.Distance)) {
-            hit = sourceHit;
-            found = true;
+        if (RaycastSource(*s, origin, dir, hit.Distance, sourceHit) && sourceHit.Distance < hit.Distance) {
+            FillHit(hit, *s, sourceHit.Point, sourceHit.Normal, sourceHit.Distance);
         }
     }
     return found;
@@ -243,7 +271,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
     w.FlushTopology();
     AllRays ray;
     ray.Filter = {&w, layerMask, hitTriggers, true};
-    w.World->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), ray);
+    if (w.BulletMayHit(layerMask, hitTriggers)) {
+        w.World->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), ray);
+    }
     // Concave meshes report every triangle crossed; keep the nearest hit of each collider.
     std::sort(ray.Hits.begin(), ray.Hits.end(),
               [](const RayHitRecord& a, const RayHitRecord& b) { return a.Fraction < b.Fraction; });

@@ -250,6 +250,7 @@ void PhysicsWorld::Impl::RegisterBody(Rigidbody& rigidbody) {
     ApplyConstraints(b);
     Bodies.push_back(std::move(state));
     TopologyDirty = true;
+    BodiesPending = true;
 }
 
 void PhysicsWorld::Impl::UnregisterBody(Rigidbody& rigidbody) {
@@ -480,6 +481,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
 }
 
 void PhysicsWorld::Impl::RebuildDirtyBodies() {
+    // Every body leaves the world before its shape turns dirty, so a world none has left has nothing to do.
+    if (!BodiesPending) {
+        return;
+    }
     for (auto& body : Bodies) {
         if (body->ShapeDirty) {
             RebuildBody(*body);
@@ -487,6 +492,7 @@ void PhysicsWorld::Impl::RebuildDirtyBodies() {
             AddBodyToWorld(*body);
         }
     }
+    BodiesPending = false;
 }
 
 void PhysicsWorld::Impl::AddBodyToWorld(BodyState& b) {
@@ -495,6 +501,7 @@ void PhysicsWorld::Impl::AddBodyToWorld(BodyState& b) {
     }
     World->addRigidBody(b.Body.get());
     b.InWorld = true;
+    RayLayersDirty = true;
     ApplyGravity(b);
 }
 
@@ -504,6 +511,8 @@ void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyState& b) {
     }
     World->removeRigidBody(b.Body.get());
     b.InWorld = false;
+    BodiesPending = true;
+    RayLayersDirty = true;
 }
 
 void PhysicsWorld::Impl::AddObjectToWorld(ColliderState& s) {
@@ -512,6 +521,7 @@ void PhysicsWorld::Impl::AddObjectToWorld(ColliderState& s) {
     }
     World->addCollisionObject(s.Object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     s.InWorld = true;
+    RayLayersDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveObjectFromWorld(ColliderState& s) {
@@ -520,6 +530,7 @@ void PhysicsWorld::Impl::RemoveObjectFromWorld(ColliderState& s) {
     }
     World->removeCollisionObject(s.Object.get());
     s.InWorld = false;
+    RayLayersDirty = true;
 }
 
 btVector3 PhysicsWorld::Impl::ComputeInertia(const BodyState& b, float mass) const {
@@ -673,6 +684,31 @@ void PhysicsWorld::Impl::Teleport(BodyState& b, const glm::vec3& position, const
 void PhysicsWorld::Impl::WakeBodiesIn(const btVector3& min, const btVector3& max) {
     WakeCallback wake;
     Broadphase->aabbTest(min, max, wake);
+}
+
+bool PhysicsWorld::Impl::BulletMayHit(uint32_t layerMask, bool hitTriggers) {
+    const uint32_t stamp = SceneObject::LayerChanges();
+    if (RayLayersDirty || stamp != RayLayersStamp) {
+        RayLayersDirty = false;
+        RayLayersStamp = stamp;
+        SolidRayLayers = TriggerRayLayers = 0;
+        // What the query filter admits: a body's object by the layers of its solid colliders, any other
+        // object by its collider's layer.
+        for (const auto& body : Bodies) {
+            if (body->InWorld && !body->Info.Empty) {
+                for (const ColliderState* s : body->Solids) {
+                    SolidRayLayers |= 1u << ClampLayer(s->Owner->GetObject().Layer());
+                }
+            }
+        }
+        for (const auto& c : Colliders) {
+            if (c->Object && c->InWorld && !c->Info.Source) {
+                (c->Info.Trigger ? TriggerRayLayers : SolidRayLayers) |=
+                    1u << ClampLayer(c->Owner->GetObject().Layer());
+            }
+        }
+    }
+    return (layerMask & (SolidRayLayers | (hitTriggers ? TriggerRayLayers : 0u))) != 0;
 }
 
 void PhysicsWorld::Impl::Refilter() {

@@ -51,6 +51,14 @@ struct PhysicsWorld::Impl {
     uint32_t NextSerial = 1;
     bool TopologyDirty = false;
     bool RefilterPending = false;
+    /// Some body may be out of the world or need its shape rebuilt (RebuildDirtyBodies has work).
+    bool BodiesPending = false;
+    /// The layers (as their objects have them now) of the colliders a ray can meet in Bullet's world, solid
+    /// ones and triggers apart; triangle sources are not counted, rays ask them directly. Stale when Bullet's
+    /// objects changed (RayLayersDirty) or any object changed its layer since RayLayersStamp.
+    uint32_t SolidRayLayers = 0, TriggerRayLayers = 0;
+    bool RayLayersDirty = true;
+    uint32_t RayLayersStamp = 0;
     float LastDelta = 0.02f;
     double LastStepMilliseconds = 0.0;
 
@@ -90,6 +98,8 @@ struct PhysicsWorld::Impl {
     void Teleport(BodyState& body, const glm::vec3& position, const glm::quat& rotation);
     void WakeBodiesIn(const btVector3& min, const btVector3& max);
     void Refilter();
+    /// Whether a ray on these layers can meet anything in Bullet's world (everything but triangle sources).
+    bool BulletMayHit(uint32_t layerMask, bool hitTriggers);
 
     // The step.
     void SyncBodies();

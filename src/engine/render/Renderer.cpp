@@ -932,8 +932,8 @@ Image Renderer::ReadFrame() const {
     return image;
 }
 
-bool Renderer::SaveScreenshot(const std::string& path, std::string* error) const {
-    Image image = ReadFrame();
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error, int downscale) const {
+    Image image = ReadFrame().Downscaled(downscale);
     if (image.Empty()) {
         if (error) {
             *error = "nothing has been rendered yet";

@@ -120,7 +120,7 @@ public:
     /// The last presented frame, rows from the top (empty before the first Render).
     Image ReadFrame() const;
     /// Writes the last presented frame as a PNG.
-    bool SaveScreenshot(const std::string& path, std::string* error = nullptr) const;
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr, int downscale = 1) const;
 
     const FrameStats& Stats() const { return _stats; }
     /// A texture the renderer makes at start: "white", "black", "checker", "noise", "soil", "dark_soil",

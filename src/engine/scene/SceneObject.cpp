@@ -26,9 +26,12 @@ std::string SceneObject::Path() const {
     return path;
 }
 
+std::atomic<uint32_t> SceneObject::_layerChanges{0};
+
 void SceneObject::SetLayer(int layer) {
-    if (layer >= 0 && layer < 32) {
+    if (layer >= 0 && layer < 32 && layer != _layer) {
         _layer = layer;
+        _layerChanges.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

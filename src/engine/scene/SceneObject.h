@@ -2,6 +2,8 @@
 // A thing in the scene: a name, an active flag, a layer, a tag, a transform and an ordered list of
 // components.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +38,9 @@ public:
 
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    /// Counts the layer changes of every object in the process, so a cache of layers (the physics world's
+    /// layers that hold colliders) can tell that it went stale without asking each object.
+    static uint32_t LayerChanges() { return _layerChanges.load(std::memory_order_relaxed); }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
@@ -143,6 +148,7 @@ private:
     bool _activeInHierarchy = false;
     bool _destroyPending = false;
     int _layer = 0;
+    static std::atomic<uint32_t> _layerChanges;
     std::string _tag;
     Transform _transform;
     std::vector<std::unique_ptr<SceneComponent>> _components;

@@ -24,14 +24,17 @@ constexpr int kCellEdges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3
 constexpr float kEdgeBase[12][3] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}, {0, 0, 0}, {1, 0, 0},
                                     {0, 0, 1}, {1, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
 
-// For each of the 256 corner sign patterns, the 12-bit set of edges the surface crosses.
+// For each of the 256 corner sign patterns, the 12-bit set of edges the surface crosses and how many they
+// are.
 struct EdgeTable {
     uint16_t Crossed[256];
-    constexpr EdgeTable() : Crossed{} {
+    uint8_t Count[256];
+    constexpr EdgeTable() : Crossed{}, Count{} {
         for (int config = 0; config < 256; ++config) {
             for (int e = 0; e < 12; ++e) {
                 if (((config >> kCellEdges[e][0]) & 1) != ((config >> kCellEdges[e][1]) & 1)) {
                     Crossed[config] |= static_cast<uint16_t>(1 << e);
+                    ++Count[config];
                 }
             }
         }
@@ -154,8 +157,9 @@ public:
                 _s.OldStamp[_s.OldCells[i]] = _s.CurrentStamp;
                 _s.OldVertex[_s.OldCells[i]] = static_cast<uint32_t>(i);
             }
-            _affectedLo = _state.ChangedLo - _base;  // padded cell p reads padded voxels p-1..p+2
-            _affectedHi = _state.ChangedHi - _base + 3;
+            if (_s.OldToNew.size() < oldVertices) {
+                _s.OldToNew.resize(oldVertices + oldVertices / 2);
+            }
         }
         _density = _s.Density.data();
         _material = _s.Material.data();
@@ -163,6 +167,15 @@ public:
         _stamp = _s.Stamp.data();
         _vertex = _s.Vertex.data();
         _currentStamp = _s.CurrentStamp;
+        for (int px = 2; px < N + 2; ++px) {
+            const int gx = _base.x + px - 2;
+            if (gx <= _dims.x - 2) {
+                _xMask |= uint64_t{1} << px;
+                if (gx >= 1) {
+                    _yzMask |= uint64_t{1} << px;
+                }
+            }
+        }
 
         // Cells can only hold surface between the lowest air and the highest ground of the columns they span.
         int lowestAir = _dims.y, highestGround = -1;
@@ -174,11 +187,31 @@ public:
         }
         const int cellLo = std::max({lowestAir - 1, _base.y - 1, 0});
         const int cellHi = std::min({highestGround, _base.y + N - 1, _dims.y - 2});
-        if (cellLo <= cellHi) {
-            const int pcLo = cellLo - _base.y + 2, pcHi = cellHi - _base.y + 2;
-            Gather(pcLo - 1, pcHi + 2);
-            EmitQuads(pcLo, pcHi);
+        _pcLo = cellLo - _base.y + 2;
+        _pcHi = cellHi - _base.y + 2;
+        // Quads come in rows (pz, py), z slab by z slab; the rows that can hold any are rowLo..rowHi.
+        _rowLo = std::max(2, _pcLo);
+        _rowHi = std::min(N + 1, _pcHi + 1);
+        const int rowsPerSlab = cellLo <= cellHi ? _rowHi - _rowLo + 1 : 0;
+        _newRowsPerSlab = rowsPerSlab;
+        _s.RowIndices.assign(static_cast<size_t>(N) * rowsPerSlab + 1, 0);
+        _s.RowVertices.assign(static_cast<size_t>(N) * rowsPerSlab + 1, 0);
+        _s.Buckets.clear();
+        if (_reuse) {
+            RunPartial();
+        } else if (rowsPerSlab > 0) {
+            Gather(0, P - 1, _pcLo - 1, _pcHi + 2);
+            for (int pz = 2; pz < N + 2; ++pz) {
+                for (int py = _rowLo; py <= _rowHi; ++py) {
+                    StartRow(pz, py);
+                    EmitRow(pz, py);
+                }
+            }
         }
+        const size_t rowCount = static_cast<size_t>(N) * rowsPerSlab;
+        _s.RowIndices[rowCount] = static_cast<uint32_t>(_indexCount);
+        _s.RowVertices[rowCount] = static_cast<uint32_t>(_out.Positions.size());
+
         PrepareForRemesh(_out.Indices, _indexCount);
         _out.Indices.assign(_s.Indices.begin(), _s.Indices.begin() + _indexCount);
         // A mesh that outgrew its reserve doubled its arrays; give the slack back.
@@ -198,20 +231,242 @@ public:
             _out.BoundsMax = hi;
         }
         index.Build(_indexCount / 3, _s.Buckets.data(), chunkMin, _m._voxelSize, N, _s.BucketFill);
+        _state.TriangleBuckets.swap(_s.Buckets);
+        _state.RowIndices.swap(_s.RowIndices);
+        _state.RowVertices.swap(_s.RowVertices);
+        _state.RowsFrom = _rowLo;
+        _state.RowsPerSlab = rowsPerSlab;
         _state.HasMesh = true;
         _state.ChangedLo = glm::ivec3(0);
         _state.ChangedHi = glm::ivec3(-1);
+        std::vector<uint64_t>().swap(_state.ChangedVoxels);
     }
 
 private:
-    // Copies voxel rows pyLo..pyHi of the padded block (the chunk plus two voxels on every side, clamped at
-    // the field's edge) and records which voxels are ground.
-    void Gather(int pyLo, int pyHi) {
+    // Remeshes only the quad rows the change can reach. A quad of row (pz, py) joins cells py-1..py and
+    // pz-1..pz, so rows outside rows lo..hi + 1 of the affected cells hold exactly the quads they held, of
+    // vertices that did not move: they are copied from the previous mesh. Whole runs of such rows go at once,
+    // their vertices in the order they had, renumbered by how many vertices the remeshed rows before them
+    // gained or lost, so the mesh comes out as meshing every row would make it.
+    void RunPartial() {
+        // Rows the old or the new mesh may have quads in; the rest are empty in both.
+        _spanLo = _newRowsPerSlab > 0 ? _rowLo : N + 2;
+        _spanHi = _newRowsPerSlab > 0 ? _rowHi : 1;
+        if (_state.RowsPerSlab > 0) {
+            _spanLo = std::min(_spanLo, _state.RowsFrom);
+            _spanHi = std::max(_spanHi, _state.RowsFrom + _state.RowsPerSlab - 1);
+        }
+        if (_spanLo > _spanHi) {
+            return;  // no surface before or after: nothing to remesh
+        }
+        FindAffectedCells();
+        // The voxels the remeshed rows read: two rows either side of them.
+        int zLo = P, zHi = -1, yLo = P, yHi = -1;
+        for (int pz = 2; pz < N + 2; ++pz) {
+            for (int py = std::max(2, _spanLo); py <= std::min(N + 1, _spanHi); ++py) {
+                if (RowChanged(pz, py)) {
+                    zLo = std::min(zLo, pz), zHi = std::max(zHi, pz);
+                    yLo = std::min(yLo, py), yHi = std::max(yHi, py);
+                }
+            }
+        }
+        if (zLo <= zHi && _newRowsPerSlab > 0) {
+            const int gyLo = std::max(_pcLo - 1, yLo - 2), gyHi = std::min(_pcHi + 2, yHi + 2);
+            if (gyLo <= gyHi) {
+                Gather(std::max(0, zLo - 2), std::min(P - 1, zHi + 2), gyLo, gyHi);
+            }
+        }
+        _firstRun = true;
+        int runZ = 2, runY = _spanLo;  // first row of the run of copied rows not yet written
+        for (int pz = zLo; pz <= zHi; ++pz) {
+            for (int py = std::max(2, _spanLo); py <= std::min(N + 1, _spanHi); ++py) {
+                if (!RowChanged(pz, py)) {
+                    continue;
+                }
+                CopyRun(runZ, runY, pz, py);
+                _firstRun = false;  // past a remeshed row, copies renumber
+                if (py >= _rowLo && py <= _rowHi && _newRowsPerSlab > 0) {
+                    StartRow(pz, py);
+                    EmitRow(pz, py);
+                }
+                runZ = py == _spanHi ? pz + 1 : pz;
+                runY = py == _spanHi ? _spanLo : py + 1;
+            }
+        }
+        CopyRun(runZ, runY, N + 2, _spanLo);
+    }
+
+    // A row of quads joins cells py-1..py of slabs pz-1..pz: it changes when any of them may.
+    bool RowChanged(int pz, int py) const {
+        const uint64_t* a = _affectedCells;
+        return (a[(pz - 1) * P + py - 1] | a[(pz - 1) * P + py] | a[pz * P + py - 1] | a[pz * P + py]) != 0;
+    }
+
+    // The cells whose vertex may have moved: those that read a changed voxel (cell p reads voxels p-1..p+2
+    // along each axis).
+    void FindAffectedCells() {
+        constexpr size_t rows = static_cast<size_t>(P) * P;
+        std::vector<uint64_t>& voxels = _state.ChangedVoxels;
+        if (voxels.size() != rows) {
+            // Nothing recorded: every voxel of the changed box counts.
+            voxels.assign(rows, 0);
+            for (int pz = 0; pz < P; ++pz) {
+                const int gz = std::clamp(_base.z + pz - 2, 0, _dims.z - 1);
+                for (int py = 0; py < P; ++py) {
+                    const int gy = std::clamp(_base.y + py - 2, 0, _dims.y - 1);
+                    if (gz < _state.ChangedLo.z || gz > _state.ChangedHi.z || gy < _state.ChangedLo.y ||
+                        gy > _state.ChangedHi.y) {
+                        continue;
+                    }
+                    for (int px = 0; px < P; ++px) {
+                        const int gx = std::clamp(_base.x + px - 2, 0, _dims.x - 1);
+                        if (gx >= _state.ChangedLo.x && gx <= _state.ChangedHi.x) {
+                            voxels[static_cast<size_t>(pz) * P + py] |= uint64_t{1} << px;
+                        }
+                    }
+                }
+            }
+        }
+        _s.AffectedCells.assign(rows, 0);
+        _affectedCells = _s.AffectedCells.data();
+        // Only the rows around the changed ones need the work.
+        int zLo = P, zHi = -1, yLo = P, yHi = -1;
+        for (int pz = 0; pz < P; ++pz) {
+            for (int py = 0; py < P; ++py) {
+                if (voxels[pz * P + py] != 0) {
+                    zLo = std::min(zLo, pz), zHi = std::max(zHi, pz);
+                    yLo = std::min(yLo, py), yHi = std::max(yHi, py);
+                }
+            }
+        }
+        if (zLo > zHi) {
+            return;
+        }
+        // Along x first (a voxel reaches cells v-2..v+1), then the rows y-1..y+2 of each cell row, then z.
+        uint64_t along[rows], across[rows];
+        const int cyLo = std::max(0, yLo - 2), cyHi = std::min(P - 1, yHi + 1);
+        const int czLo = std::max(0, zLo - 2), czHi = std::min(P - 1, zHi + 1);
+        for (int pz = zLo; pz <= zHi; ++pz) {
+            for (int py = yLo; py <= yHi; ++py) {
+                const uint64_t v = voxels[pz * P + py];
+                along[pz * P + py] = v << 1 | v | v >> 1 | v >> 2;
+            }
+        }
+        for (int pz = zLo; pz <= zHi; ++pz) {
+            for (int py = cyLo; py <= cyHi; ++py) {
+                uint64_t bits = 0;
+                for (int k = std::max(yLo, py - 1); k <= std::min(yHi, py + 2); ++k) {
+                    bits |= along[pz * P + k];
+                }
+                across[pz * P + py] = bits;
+            }
+        }
+        for (int pz = czLo; pz <= czHi; ++pz) {
+            for (int py = cyLo; py <= cyHi; ++py) {
+                uint64_t bits = 0;
+                for (int k = std::max(zLo, pz - 1); k <= std::min(zHi, pz + 2); ++k) {
+                    bits |= across[k * P + py];
+                }
+                _s.AffectedCells[pz * P + py] = bits;
+            }
+        }
+    }
+
+    // Where row (pz, py) starts in the previous mesh's row tables; a row past the last one of its slab
+    // starts where the next slab does.
+    size_t OldSlot(int pz, int py) const {
+        const int rows = _state.RowsPerSlab, from = _state.RowsFrom;
+        if (py < from) {
+            py = from;
+        } else if (py >= from + rows) {
+            ++pz;
+            py = from;
+        }
+        return static_cast<size_t>(pz - 2) * rows + (py - from);
+    }
+
+    // Records where row (pz, py) of the new mesh starts.
+    void StartRow(int pz, int py) {
+        const size_t slot = static_cast<size_t>(pz - 2) * _newRowsPerSlab + (py - _rowLo);
+        _s.RowIndices[slot] = static_cast<uint32_t>(_indexCount);
+        _s.RowVertices[slot] = static_cast<uint32_t>(_out.Positions.size());
+    }
+
+    // Copies the previous mesh's rows from (za, ya) up to (not including) (ze, ye), in the rows' order.
+    void CopyRun(int za, int ya, int ze, int ye) {
+        if (za > ze || (za == ze && ya >= ye)) {
+            return;
+        }
+        const bool hasOld = _state.RowsPerSlab > 0;
+        const uint32_t* oldIndexTable = _state.RowIndices.data();
+        const uint32_t* oldVertexTable = _state.RowVertices.data();
+        auto oldIndexAt = [&](int pz, int py) { return hasOld ? oldIndexTable[OldSlot(pz, py)] : 0u; };
+        auto oldVertexAt = [&](int pz, int py) { return hasOld ? oldVertexTable[OldSlot(pz, py)] : 0u; };
+        const uint32_t i0 = oldIndexAt(za, ya), i1 = oldIndexAt(ze, ye);
+        const uint32_t v0 = oldVertexAt(za, ya), v1 = oldVertexAt(ze, ye);
+        const uint32_t newV = static_cast<uint32_t>(_out.Positions.size());
+        const uint32_t newI = static_cast<uint32_t>(_indexCount);
+        // Where the run's rows start in the new mesh.
+        if (_newRowsPerSlab > 0) {
+            for (int pz = za, py = ya; pz < ze || (pz == ze && py < ye);) {
+                if (py >= _rowLo && py <= _rowHi) {
+                    const size_t slot = static_cast<size_t>(pz - 2) * _newRowsPerSlab + (py - _rowLo);
+                    _s.RowIndices[slot] = newI + (oldIndexAt(pz, py) - i0);
+                    _s.RowVertices[slot] = newV + (oldVertexAt(pz, py) - v0);
+                }
+                if (++py > _spanHi) {
+                    ++pz;
+                    py = _spanLo;
+                }
+            }
+        }
+        const bool first = _firstRun;
+        if (i0 == i1 && v0 == v1) {
+            return;
+        }
+        // The run's own vertices, in their order.
+        const uint32_t delta = newV - v0;
+        _out.Positions.insert(_out.Positions.end(), _s.OldPositions.begin() + v0,
+                              _s.OldPositions.begin() + v1);
+        _out.Normals.insert(_out.Normals.end(), _s.OldNormals.begin() + v0, _s.OldNormals.begin() + v1);
+        _out.Weights.insert(_out.Weights.end(), _s.OldWeights.begin() + v0, _s.OldWeights.begin() + v1);
+        _state.VertexCells.insert(_state.VertexCells.end(), _s.OldCells.begin() + v0,
+                                  _s.OldCells.begin() + v1);
+        uint32_t* oldToNew = _s.OldToNew.data();
+        const uint16_t* cells = _s.OldCells.data();
+        for (uint32_t v = v0; v < v1; ++v) {
+            _stamp[cells[v]] = _currentStamp;
+            _vertex[cells[v]] = v + delta;
+            oldToNew[v] = v + delta;
+        }
+        // Its quads, their vertices renumbered: the run's own by the shift, earlier ones as they were made.
+        const size_t count = i1 - i0;
+        if (_s.Indices.size() < _indexCount + count) {
+            _s.Indices.resize(2 * (_indexCount + count) + 18 * N);
+        }
+        const uint32_t* from = _out.Indices.data() + i0;
+        uint32_t* to = _s.Indices.data() + _indexCount;
+        if (first) {
+            std::memcpy(to, from, count * sizeof(uint32_t));
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t o = from[i];
+                to[i] = o >= v0 ? o + delta : oldToNew[o];
+            }
+        }
+        _s.Buckets.insert(_s.Buckets.end(), _state.TriangleBuckets.begin() + i0 / 3,
+                          _state.TriangleBuckets.begin() + i1 / 3);
+        _indexCount += count;
+    }
+
+    // Copies voxel rows pyLo..pyHi of slabs pzLo..pzHi of the padded block (the chunk plus two voxels on
+    // every side, clamped at the field's edge) and records which voxels are ground.
+    void Gather(int pzLo, int pzHi, int pyLo, int pyHi) {
         constexpr int mask = N - 1;
         const int shift = _grid.Shift();
         const int cx = _base.x >> shift;
         const bool hasLeft = cx > 0, hasRight = cx + 1 < _grid.ChunkDims().x;
-        for (int pz = 0; pz < P; ++pz) {
+        for (int pz = pzLo; pz <= pzHi; ++pz) {
             const int gz = std::clamp(_base.z + pz - 2, 0, _dims.z - 1);
             for (int py = pyLo; py <= pyHi; ++py) {
                 const int gy = std::clamp(_base.y + py - 2, 0, _dims.y - 1);
@@ -251,43 +506,29 @@ private:
     }
 
     // Each sign change on a voxel edge owned by this chunk becomes a quad joining the four cells around it,
-    // wound counter-clockwise as seen from the air.
-    void EmitQuads(int pcLo, int pcHi) {
-        uint64_t xMask = 0, yzMask = 0;
-        for (int px = 2; px < N + 2; ++px) {
-            const int gx = _base.x + px - 2;
-            if (gx <= _dims.x - 2) {
-                xMask |= uint64_t{1} << px;
-                if (gx >= 1) {
-                    yzMask |= uint64_t{1} << px;
-                }
-            }
-        }
+    // wound counter-clockwise as seen from the air. Row (pz, py) holds the edges that start on voxel row
+    // (pz, py).
+    void EmitRow(int pz, int py) {
         const uint64_t* rows = _rows;
-        for (int pz = 2; pz < N + 2; ++pz) {
-            const int gz = _base.z + pz - 2;
-            const bool zPair = gz >= 1 && gz <= _dims.z - 2, zCell = gz <= _dims.z - 2;
-            for (int py = std::max(2, pcLo); py <= std::min(N + 1, pcHi + 1); ++py) {
-                const int gy = _base.y + py - 2;
-                const bool yPair = gy >= 1 && gy <= _dims.y - 2, yCell = gy <= _dims.y - 2;
-                const uint64_t r = rows[pz * P + py];
-                // Room for every quad this row can make: three per voxel.
-                if (_s.Indices.size() < _indexCount + 18 * N) {
-                    _s.Indices.resize(2 * (_indexCount + 18 * N));
-                    _s.Buckets.resize(_s.Indices.size() / 3);
-                }
-                if (yPair && zPair) {
-                    ForEachBit((r ^ (r >> 1)) & xMask, [&](int px) { Quad<0>(px, py, pz, (r >> px) & 1); });
-                }
-                if (zPair && yCell && py <= pcHi) {
-                    ForEachBit((r ^ rows[pz * P + py + 1]) & yzMask,
-                               [&](int px) { Quad<1>(px, py, pz, (r >> px) & 1); });
-                }
-                if (yPair && zCell) {
-                    ForEachBit((r ^ rows[(pz + 1) * P + py]) & yzMask,
-                               [&](int px) { Quad<2>(px, py, pz, (r >> px) & 1); });
-                }
-            }
+        const int gz = _base.z + pz - 2;
+        const bool zPair = gz >= 1 && gz <= _dims.z - 2, zCell = gz <= _dims.z - 2;
+        const int gy = _base.y + py - 2;
+        const bool yPair = gy >= 1 && gy <= _dims.y - 2, yCell = gy <= _dims.y - 2;
+        const uint64_t r = rows[pz * P + py];
+        // Room for every quad this row can make: three per voxel.
+        if (_s.Indices.size() < _indexCount + 18 * N) {
+            _s.Indices.resize(2 * (_indexCount + 18 * N));
+        }
+        if (yPair && zPair) {
+            ForEachBit((r ^ (r >> 1)) & _xMask, [&](int px) { Quad<0>(px, py, pz, (r >> px) & 1); });
+        }
+        if (zPair && yCell && py <= _pcHi) {
+            ForEachBit((r ^ rows[pz * P + py + 1]) & _yzMask,
+                       [&](int px) { Quad<1>(px, py, pz, (r >> px) & 1); });
+        }
+        if (yPair && zCell) {
+            ForEachBit((r ^ rows[(pz + 1) * P + py]) & _yzMask,
+                       [&](int px) { Quad<2>(px, py, pz, (r >> px) & 1); });
         }
     }
 
@@ -318,8 +559,8 @@ private:
         const uint32_t bucket =
             static_cast<uint32_t>(((lowZ - 1) / ChunkTriangleIndex::BucketVoxels) * _buckets +
                                   (lowX - 1) / ChunkTriangleIndex::BucketVoxels);
-        _s.Buckets[_indexCount / 3] = bucket;
-        _s.Buckets[_indexCount / 3 + 1] = bucket;
+        _s.Buckets.push_back(static_cast<uint16_t>(bucket));
+        _s.Buckets.push_back(static_cast<uint16_t>(bucket));
         _indexCount += 6;
     }
 
@@ -328,9 +569,12 @@ private:
         _stamp[idx] = _currentStamp;
         _vertex[idx] = vertex;
         _state.VertexCells.push_back(static_cast<uint16_t>(idx));
-        const bool affected = px >= _affectedLo.x && px <= _affectedHi.x && py >= _affectedLo.y &&
-                              py <= _affectedHi.y && pz >= _affectedLo.z && pz <= _affectedHi.z;
-        if (_reuse && !affected && _s.OldStamp[idx] == _currentStamp) {
+        const bool affected = _reuse && ((_affectedCells[pz * P + py] >> px) & 1) != 0;
+        const bool hadVertex = _reuse && _s.OldStamp[idx] == _currentStamp;
+        if (hadVertex) {
+            _s.OldToNew[_s.OldVertex[idx]] = vertex;
+        }
+        if (hadVertex && !affected) {
             const uint32_t old = _s.OldVertex[idx];
             _out.Positions.push_back(_s.OldPositions[old]);
             _out.Normals.push_back(_s.OldNormals[old]);
@@ -349,22 +593,35 @@ private:
                                 static_cast<uint32_t>((rows[P + 1] >> px) & 3) << 6;
 
         // Surface nets: the mean of the edge crossings, then Newton steps onto the trilinear zero surface.
+        // The sums stay in registers and each crossing's division is independent of the others; the sums
+        // take the same additions in the same order as edge by edge, so the mean is bit for bit the same.
         const uint32_t crossed = kEdgeTable.Crossed[config];
-        float sum[3] = {0, 0, 0};
-        int count = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            for (uint32_t bits = (crossed >> (4 * axis)) & 15u; bits != 0; bits &= bits - 1) {
-                const int e = 4 * axis + __builtin_ctz(bits);
-                const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
-                sum[0] += kEdgeBase[e][0];
-                sum[1] += kEdgeBase[e][1];
-                sum[2] += kEdgeBase[e][2];
-                sum[axis] += a / (a - b);
-                ++count;
-            }
+        float sx = 0, sy = 0, sz = 0;
+        const int count = kEdgeTable.Count[config];
+        // Along x: the edge's base adds its y and z; along y its x and z; along z its x and y.
+        for (uint32_t bits = crossed & 15u; bits != 0; bits &= bits - 1) {
+            const int e = __builtin_ctz(bits);
+            const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
+            sy += kEdgeBase[e][1];
+            sz += kEdgeBase[e][2];
+            sx += a / (a - b);
+        }
+        for (uint32_t bits = (crossed >> 4) & 15u; bits != 0; bits &= bits - 1) {
+            const int e = 4 + __builtin_ctz(bits);
+            const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
+            sx += kEdgeBase[e][0];
+            sz += kEdgeBase[e][2];
+            sy += a / (a - b);
+        }
+        for (uint32_t bits = (crossed >> 8) & 15u; bits != 0; bits &= bits - 1) {
+            const int e = 8 + __builtin_ctz(bits);
+            const float a = c[kCellEdges[e][0]], b = c[kCellEdges[e][1]];
+            sx += kEdgeBase[e][0];
+            sy += kEdgeBase[e][1];
+            sz += a / (a - b);
         }
         const float inv = 1.0f / static_cast<float>(count);
-        glm::vec3 off(sum[0] * inv, sum[1] * inv, sum[2] * inv);
+        glm::vec3 off(sx * inv, sy * inv, sz * inv);
         const Trilinear tri(c);
         for (int iteration = 0; iteration < 3; ++iteration) {
             const glm::vec3 g = tri.Gradient(off);
@@ -448,7 +705,10 @@ private:
     uint32_t _currentStamp = 0;
     size_t _indexCount = 0;
     bool _reuse = false;
-    glm::ivec3 _affectedLo{0}, _affectedHi{-1};
+    bool _firstRun = true;
+    int _pcLo = 0, _pcHi = -1, _rowLo = 2, _rowHi = 1, _newRowsPerSlab = 0, _spanLo = 2, _spanHi = 1;
+    uint64_t _xMask = 0, _yzMask = 0;
+    const uint64_t* _affectedCells = nullptr;
 };
 
 ChunkMesher::ChunkMesher(const VoxelGrid& grid, const ColumnHeights& heights, glm::vec3 origin,

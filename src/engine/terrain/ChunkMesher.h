@@ -18,12 +18,20 @@ class VoxelGrid;
 class ColumnHeights;
 class ChunkTriangleIndex;
 
-/// What the mesher keeps of a chunk between remeshes: the padded cell each vertex was made for, and the box
-/// of voxels changed since, so cells the change cannot reach take their vertex from the previous mesh
-/// unchanged.
+/// What the mesher keeps of a chunk between remeshes: the padded cell each vertex was made for, each
+/// triangle's bucket, where each row of quads starts, and the box of voxels changed since, so rows the change
+/// cannot reach are copied from the previous mesh and cells it cannot reach take their vertex from it.
 struct ChunkMeshState {
     std::vector<uint16_t> VertexCells;
+    std::vector<uint16_t> TriangleBuckets;
+    /// Per quad row (RowsPerSlab rows from padded y RowsFrom in each z slab, slab by slab): its first index
+    /// and the first vertex it made; one more entry for the end of the mesh.
+    std::vector<uint32_t> RowIndices, RowVertices;
+    int RowsFrom = 0, RowsPerSlab = 0;
     glm::ivec3 ChangedLo{0}, ChangedHi{-1};  // global voxel coordinates; empty when lo > hi
+    /// The voxels changed since: per padded voxel row (pz * (ChunkSize + 4) + py), bit px. Empty when
+    /// nothing is recorded; the whole changed box counts then.
+    std::vector<uint64_t> ChangedVoxels;
     bool HasMesh = false;
 
     /// Widens the changed box.
@@ -41,8 +49,13 @@ struct MeshScratch {
     std::vector<glm::vec3> OldPositions, OldNormals;  // the previous mesh, swapped out of the chunk
     std::vector<glm::vec4> OldWeights;
     std::vector<uint16_t> OldCells;
-    std::vector<uint32_t> Indices;              // the new mesh's indices, copied to the chunk at the end
-    std::vector<uint32_t> Buckets, BucketFill;  // each triangle's bucket, and the sort's fill cursors
+    std::vector<uint32_t> OldToNew;    // per vertex of the previous mesh: its number in the new one
+    std::vector<uint32_t> Indices;     // the new mesh's indices, copied to the chunk at the end
+    std::vector<uint16_t> Buckets;     // each new triangle's bucket
+    std::vector<uint32_t> BucketFill;  // the bucket sort's fill cursors
+    std::vector<uint32_t> RowIndices, RowVertices;  // the new mesh's row tables
+    std::vector<uint64_t>
+        AffectedCells;  // per padded cell row (pz * P + py): bit px when its vertex may move
     uint32_t CurrentStamp = 0;
 };
 

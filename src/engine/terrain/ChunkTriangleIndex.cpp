@@ -54,7 +54,7 @@ bool TriangleIntersectsBox(const glm::vec3* tri, glm::vec3 boxMin, glm::vec3 box
     return std::abs(glm::dot(normal, v0)) <= radius;
 }
 
-void ChunkTriangleIndex::Build(size_t triangleCount, const uint32_t* bucketOfTriangle, glm::vec3 chunkMin,
+void ChunkTriangleIndex::Build(size_t triangleCount, const uint16_t* bucketOfTriangle, glm::vec3 chunkMin,
                                float voxelSize, int chunkSize, std::vector<uint32_t>& scratch) {
     // Buckets count from one voxel before the chunk: the apron cells' vertices lie there.
     _origin = chunkMin - glm::vec3(voxelSize);
@@ -69,7 +69,19 @@ void ChunkTriangleIndex::Build(size_t triangleCount, const uint32_t* bucketOfTri
         _triangles.reserve(triangleCount + triangleCount / 4 + 32);
     }
     _triangles.resize(triangleCount);
-    for (size_t t = 0; t < triangleCount; ++t) {
+    // Triangles mostly come in pairs of one bucket (the two halves of a quad): counting and placing them two
+    // at a time halves the chain of increments to the same counter.
+    size_t t = 0;
+    for (; t + 1 < triangleCount; t += 2) {
+        const uint32_t a = bucketOfTriangle[t], b = bucketOfTriangle[t + 1];
+        if (a == b) {
+            _start[a + 1] += 2;
+        } else {
+            ++_start[a + 1];
+            ++_start[b + 1];
+        }
+    }
+    if (t < triangleCount) {
         ++_start[bucketOfTriangle[t] + 1];
     }
     for (size_t i = 1; i <= bucketCount; ++i) {
@@ -77,7 +89,19 @@ void ChunkTriangleIndex::Build(size_t triangleCount, const uint32_t* bucketOfTri
     }
     // Counting sort, so triangles stay in ascending order within a bucket.
     scratch.assign(_start.begin(), _start.end() - 1);
-    for (size_t t = 0; t < triangleCount; ++t) {
+    for (t = 0; t + 1 < triangleCount; t += 2) {
+        const uint32_t a = bucketOfTriangle[t], b = bucketOfTriangle[t + 1];
+        if (a == b) {
+            const uint32_t at = scratch[a];
+            scratch[a] = at + 2;
+            _triangles[at] = static_cast<uint32_t>(t);
+            _triangles[at + 1] = static_cast<uint32_t>(t + 1);
+        } else {
+            _triangles[scratch[a]++] = static_cast<uint32_t>(t);
+            _triangles[scratch[b]++] = static_cast<uint32_t>(t + 1);
+        }
+    }
+    if (t < triangleCount) {
         _triangles[scratch[bucketOfTriangle[t]]++] = static_cast<uint32_t>(t);
     }
 }

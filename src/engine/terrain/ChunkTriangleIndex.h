@@ -28,7 +28,7 @@ public:
     /// Sorts the mesh's triangles into buckets given each triangle's bucket (z * BucketsPerAxis + x, counted
     /// from one voxel before the chunk); chunkMin is the world position of the chunk's first voxel. Every
     /// triangle's bounds must start within its bucket's cells and span at most MaxExtentVoxels.
-    void Build(size_t triangleCount, const uint32_t* bucketOfTriangle, glm::vec3 chunkMin, float voxelSize,
+    void Build(size_t triangleCount, const uint16_t* bucketOfTriangle, glm::vec3 chunkMin, float voxelSize,
                int chunkSize, std::vector<uint32_t>& scratch);
 
     /// Triangles join vertices of a 2x2x2 block of cells, and each vertex lies in its cell.

@@ -123,8 +123,9 @@ void TerrainKitRuntime::SetupTerrain(Terrain& terrain) {
         voxels = std::make_unique<VoxelTerrain>(terrain.Describe(std::max(MeshThreads, 0)));
         voxels->SetLogSink(ToEngineLog);
         if (terrain.Id.empty()) {
-            Log::Warning("terrain kit: terrain " + TerrainName(terrain) +
-                         " has no Id, so its changes are not kept");
+            // A level's ground starts fresh every time it is played: that is what an Id-less terrain is for.
+            Log::Info("terrain kit: terrain " + TerrainName(terrain) +
+                      " has no Id, so its changes are not kept");
             voxels->Setup();
         } else {
             voxels->Setup(PersistFolder());

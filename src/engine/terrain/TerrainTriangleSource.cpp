@@ -48,13 +48,13 @@ bool TerrainTriangleSource::Raycast(glm::vec3 origin, glm::vec3 dir, float maxDi
     if (!_voxels) {
         return false;
     }
-    const std::optional<RayHit> found = _voxels->Raycast(origin + _origin, dir, maxDistance);
-    if (!found) {
+    RayHit found;
+    if (!_voxels->Raycast(origin + _origin, dir, maxDistance, found)) {
         return false;
     }
-    hit.Point = found->Point - _origin;
-    hit.Normal = found->Normal;
-    hit.Distance = found->Distance;
+    hit.Point = found.Point - _origin;
+    hit.Normal = found.Normal;
+    hit.Distance = found.Distance;
     return true;
 }
 

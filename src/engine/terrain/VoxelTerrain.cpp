@@ -355,6 +355,9 @@ void VoxelTerrain::Apply(const Modification& mod) {
     if (glm::any(glm::greaterThan(box.Lo, box.Hi))) {
         return;
     }
+    box.Words = (box.Hi.x - box.Lo.x + 64) / 64;
+    box.ChangedBits.assign(
+        static_cast<size_t>(box.Hi.z - box.Lo.z + 1) * (box.Hi.y - box.Lo.y + 1) * box.Words, 0);
     // The Reset brush recomputes the authored ground of the columns within its reach as it first needs
     // them.
     const int shift = _grid->Shift();
@@ -375,8 +378,13 @@ void VoxelTerrain::Apply(const Modification& mod) {
     // large brush remeshes only around those spots. Heights are rescanned once per column of chunks.
     std::vector<std::pair<glm::ivec3, glm::ivec3>>& columns = _columnBoxesScratch;
     columns.clear();
+    std::vector<int>& touched = _strokeChunksScratch;
+    touched.clear();
+    glm::ivec3 changedLo(INT32_MAX), changedHi(INT32_MIN);
     for (const auto& [lo, hi] : box.Changed) {
-        MarkDirty(lo, hi);
+        MarkDirty(lo, hi, touched);
+        changedLo = glm::min(changedLo, lo);
+        changedHi = glm::max(changedHi, hi);
         if (mod.Action == ActionType::Paint) {
             continue;
         }
@@ -391,6 +399,10 @@ void VoxelTerrain::Apply(const Modification& mod) {
             same->first = glm::min(same->first, lo);
             same->second = glm::max(same->second, hi);
         }
+    }
+    // Each chunk remeshed takes the stroke's changed voxels once.
+    for (int chunk : touched) {
+        RecordChangedVoxels(box, chunk, changedLo, changedHi);
     }
     for (const auto& [lo, hi] : columns) {
         _heights->Update(*_grid, lo, hi);
@@ -480,6 +492,7 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
     uint8_t* writeMaterial = nullptr;
     glm::ivec3 changedLo(INT32_MAX), changedHi(INT32_MIN);
     auto changedAt = [&](int x, int y, int z) __attribute__((always_inline)) {
+        box.Mark(x, y, z);
         changedLo = glm::min(changedLo, glm::ivec3(x, y, z));
         changedHi = glm::max(changedHi, glm::ivec3(x, y, z));
     };
@@ -552,6 +565,11 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
             // One pass along the row, the full run taken whole where it starts.
             for (int x = x0; x <= x1; ++x) {
                 if (x != f0) {
+                    // Digging cannot take anything from open air, nor adding give to saturated ground.
+                    if ((action == ActionType::Dig && density[row + x] == -127) ||
+                        (action == ActionType::Add && density[row + x] == 127)) {
+                        continue;
+                    }
                     stroke(row + x, brush.Distance(glm::vec3(x, y, z)), x, y, z);
                     continue;
                 }
@@ -586,7 +604,19 @@ void VoxelTerrain::ApplyToChunk(int chunk, const Modification& mod, const Brush&
     box.Changed.emplace_back(changedLo, changedHi);
 }
 
-void VoxelTerrain::MarkDirty(glm::ivec3 lo, glm::ivec3 hi) {
+namespace {
+
+// Bits [offset, offset + 64) of a row of words (bits outside the row read as 0).
+uint64_t BitsAt(const uint64_t* row, int words, int offset) {
+    const int w = offset >= 0 ? offset / 64 : -((-offset + 63) / 64);
+    const int s = offset - 64 * w;
+    auto word = [&](int i) { return i >= 0 && i < words ? row[i] : uint64_t{0}; };
+    return s == 0 ? word(w) : (word(w) >> s) | (word(w + 1) << (64 - s));
+}
+
+}  // namespace
+
+void VoxelTerrain::MarkDirty(glm::ivec3 lo, glm::ivec3 hi, std::vector<int>& touched) {
     // A chunk's mesh reads its voxels plus two voxels below and two above (cells of the apron and the
     // central differences of their normals).
     const int n = _desc.ChunkSize;
@@ -601,11 +631,50 @@ void VoxelTerrain::MarkDirty(glm::ivec3 lo, glm::ivec3 hi) {
             for (int cx = cLo.x; cx <= cHi.x; ++cx) {
                 const int chunk = _grid->ChunkIndex(cx, cy, cz);
                 _meshStates[chunk].MarkChanged(lo, hi);
+                if (std::find(touched.begin(), touched.end(), chunk) == touched.end()) {
+                    touched.push_back(chunk);
+                }
                 if (!_dirtyFlags[chunk]) {
                     _dirtyFlags[chunk] = 1;
                     _dirtyList.push_back(chunk);
                 }
             }
+        }
+    }
+}
+
+void VoxelTerrain::RecordChangedVoxels(const StrokeBox& box, int chunk, glm::ivec3 lo, glm::ivec3 hi) {
+    // The changed voxels in the chunk's padded block, which repeats the field's edge voxels.
+    const int n = _desc.ChunkSize, p = n + 4;
+    ChunkMeshState& state = _meshStates[chunk];
+    if (state.ChangedVoxels.empty()) {
+        state.ChangedVoxels.assign(static_cast<size_t>(p) * p, 0);
+    }
+    const uint64_t paddedMask = (uint64_t{1} << p) - 1;
+    const glm::ivec3 base = _grid->ChunkCoord(chunk) * n;
+    // Padded rows that can map into the changed box (two more either side for the repeated edge).
+    const int pzFrom = std::max(0, lo.z - base.z), pzTo = std::min(p - 1, hi.z - base.z + 4);
+    const int pyFrom = std::max(0, lo.y - base.y), pyTo = std::min(p - 1, hi.y - base.y + 4);
+    for (int pz = pzFrom; pz <= pzTo; ++pz) {
+        const int gz = std::clamp(base.z + pz - 2, 0, _dims.z - 1);
+        if (gz < box.Lo.z || gz > box.Hi.z) {
+            continue;
+        }
+        for (int py = pyFrom; py <= pyTo; ++py) {
+            const int gy = std::clamp(base.y + py - 2, 0, _dims.y - 1);
+            if (gy < box.Lo.y || gy > box.Hi.y) {
+                continue;
+            }
+            const uint64_t* row = box.ChangedBits.data() + box.Row(gy, gz);
+            uint64_t bits = BitsAt(row, box.Words, base.x - 2 - box.Lo.x) & paddedMask;
+            if (base.x == 0) {
+                bits = (bits & ~uint64_t{3}) | ((bits >> 2) & 1) * 3;
+            }
+            if (base.x + n == _dims.x) {
+                bits =
+                    (bits & ~(uint64_t{3} << (n + 2))) | ((bits >> (n + 1)) & 1) * (uint64_t{3} << (n + 2));
+            }
+            state.ChangedVoxels[static_cast<size_t>(pz) * p + py] |= bits;
         }
     }
 }
@@ -735,31 +804,48 @@ glm::vec3 VoxelTerrain::BoundsMax() const {
     return _desc.Origin + glm::vec3(_dims - 1) * _desc.VoxelSize;
 }
 
-std::optional<RayHit> VoxelTerrain::Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance) const {
+// Both ray casts below in one body, inlined into each.
+[[gnu::always_inline]] inline bool VoxelTerrain::CastInto(glm::vec3 origin, glm::vec3 dir, float maxDistance,
+                                                          RayHit& out) const {
+    VoxelHit hit;
     if (dir.x == 0.0f && dir.z == 0.0f && dir.y < 0.0f && _setUp) {
-        VoxelHit hit;
         if (!VoxelRaycaster(*_grid, *_heights)
                  .CastDown((origin - _desc.Origin) * _invVoxelSize, maxDistance * _invVoxelSize, hit)) {
-            return std::nullopt;
+            return false;
         }
-        return RayHit{_desc.Origin + hit.Point * _desc.VoxelSize, hit.Normal, hit.T * _desc.VoxelSize};
+    } else {
+        if (!_setUp || !Finite(origin) || !Finite(dir) || !(maxDistance >= 0) ||
+            !std::isfinite(maxDistance)) {
+            return false;
+        }
+        const float length2 = glm::dot(dir, dir);
+        if (!(length2 > 1e-24f)) {
+            return false;
+        }
+        if (std::abs(length2 - 1.0f) > 1e-6f) {
+            dir /= std::sqrt(length2);
+        }
+        if (!VoxelRaycaster(*_grid, *_heights)
+                 .Cast((origin - _desc.Origin) * _invVoxelSize, dir, maxDistance * _invVoxelSize, hit)) {
+            return false;
+        }
     }
-    if (!_setUp || !Finite(origin) || !Finite(dir) || !(maxDistance >= 0) || !std::isfinite(maxDistance)) {
+    out.Point = _desc.Origin + hit.Point * _desc.VoxelSize;
+    out.Normal = hit.Normal;
+    out.Distance = hit.T * _desc.VoxelSize;
+    return true;
+}
+
+std::optional<RayHit> VoxelTerrain::Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance) const {
+    RayHit hit;
+    if (!CastInto(origin, dir, maxDistance, hit)) {
         return std::nullopt;
     }
-    const float length2 = glm::dot(dir, dir);
-    if (!(length2 > 1e-24f)) {
-        return std::nullopt;
-    }
-    if (std::abs(length2 - 1.0f) > 1e-6f) {
-        dir /= std::sqrt(length2);
-    }
-    const VoxelRaycaster caster(*_grid, *_heights);
-    VoxelHit hit;
-    if (!caster.Cast((origin - _desc.Origin) * _invVoxelSize, dir, maxDistance * _invVoxelSize, hit)) {
-        return std::nullopt;
-    }
-    return RayHit{_desc.Origin + hit.Point * _desc.VoxelSize, hit.Normal, hit.T * _desc.VoxelSize};
+    return hit;
+}
+
+bool VoxelTerrain::Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance, RayHit& hit) const {
+    return CastInto(origin, dir, maxDistance, hit);
 }
 
 float VoxelTerrain::SampleDensity(glm::vec3 worldPos) const {
@@ -937,9 +1023,12 @@ size_t VoxelTerrain::MeshBytes() const {
                    _meshStates.capacity() * sizeof(ChunkMeshState);
     for (size_t i = 0; i < _meshes.size(); ++i) {
         const ChunkMesh& m = _meshes[i];
-        bytes += (m.Positions.capacity() + m.Normals.capacity()) * sizeof(glm::vec3) +
-                 m.Weights.capacity() * sizeof(glm::vec4) + m.Indices.capacity() * sizeof(uint32_t) +
-                 _triangleIndex[i].Bytes() + _meshStates[i].VertexCells.capacity() * sizeof(uint16_t);
+        bytes +=
+            (m.Positions.capacity() + m.Normals.capacity()) * sizeof(glm::vec3) +
+            m.Weights.capacity() * sizeof(glm::vec4) + m.Indices.capacity() * sizeof(uint32_t) +
+            _triangleIndex[i].Bytes() + _meshStates[i].VertexCells.capacity() * sizeof(uint16_t) +
+            _meshStates[i].TriangleBuckets.capacity() * sizeof(uint16_t) +
+            (_meshStates[i].RowIndices.capacity() + _meshStates[i].RowVertices.capacity()) * sizeof(uint32_t);
     }
     return bytes;
 }
@@ -947,13 +1036,14 @@ size_t VoxelTerrain::MeshBytes() const {
 size_t VoxelTerrain::TotalBytes() const {
     size_t scratch = 0;
     for (const MeshScratch& s : _scratch) {
-        scratch +=
-            s.Density.capacity() + s.Material.capacity() + s.SolidRows.capacity() * sizeof(uint64_t) +
-            (s.Stamp.capacity() + s.Vertex.capacity() + s.OldStamp.capacity() + s.OldVertex.capacity() +
-             s.Indices.capacity() + s.Buckets.capacity() + s.BucketFill.capacity()) *
-                sizeof(uint32_t) +
-            (s.OldPositions.capacity() + s.OldNormals.capacity()) * sizeof(glm::vec3) +
-            s.OldWeights.capacity() * sizeof(glm::vec4) + s.OldCells.capacity() * sizeof(uint16_t);
+        scratch += s.Density.capacity() + s.Material.capacity() + s.SolidRows.capacity() * sizeof(uint64_t) +
+                   (s.Stamp.capacity() + s.Vertex.capacity() + s.OldStamp.capacity() +
+                    s.OldVertex.capacity() + s.OldToNew.capacity() + s.Indices.capacity() +
+                    s.BucketFill.capacity() + s.RowIndices.capacity() + s.RowVertices.capacity()) *
+                       sizeof(uint32_t) +
+                   s.Buckets.capacity() * sizeof(uint16_t) +
+                   (s.OldPositions.capacity() + s.OldNormals.capacity()) * sizeof(glm::vec3) +
+                   s.OldWeights.capacity() * sizeof(glm::vec4) + s.OldCells.capacity() * sizeof(uint16_t);
     }
     return sizeof(*this) + VoxelBytes() + MeshBytes() + _heights->Bytes() + scratch + _dirtyFlags.capacity() +
            _changedFlags.capacity() + (_dirtyList.capacity() + _changedList.capacity()) * sizeof(int) +

@@ -181,6 +181,8 @@ public:
     /// inside ground hits at distance 0, with the density gradient as normal. Outside the field's box there
     /// is no ground; a ray entering the box where ground is solid hits the box face, with the face as normal.
     std::optional<RayHit> Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance) const;
+    /// Raycast into a hit of the caller's (left as it was on a miss): the physics queries' path.
+    bool Raycast(glm::vec3 origin, glm::vec3 dir, float maxDistance, RayHit& hit) const;
     /// Trilinear signed distance in world units (positive inside ground); outside the box it reads as air.
     float SampleDensity(glm::vec3 worldPos) const;
     bool IsSolid(glm::vec3 worldPos) const { return SampleDensity(worldPos) > 0.0f; }
@@ -231,8 +233,19 @@ private:
         std::vector<std::pair<glm::ivec3, glm::ivec3>> Changed;  // per changed chunk, the voxels it changed
         std::vector<uint8_t>
             ColumnsReady;  // Reset: per column of the box, whether its authored column is known
+        /// Which voxels it changed: per row (y, z) of the box, Words words of bits, bit x - Lo.x.
+        std::vector<uint64_t> ChangedBits;
+        int Words = 0;
+        size_t Row(int y, int z) const {
+            return (static_cast<size_t>(z - Lo.z) * (Hi.y - Lo.y + 1) + (y - Lo.y)) * Words;
+        }
+        void Mark(int x, int y, int z) {
+            const int b = x - Lo.x;
+            ChangedBits[Row(y, z) + (b >> 6)] |= uint64_t{1} << (b & 63);
+        }
     };
 
+    bool CastInto(glm::vec3 origin, glm::vec3 dir, float maxDistance, RayHit& hit) const;
     void Apply(const Modification& mod);
     void ApplyToChunk(int chunk, const Modification& mod, const Brush& brush,
                       std::vector<AuthoredColumn>& authored, StrokeBox& box);
@@ -241,7 +254,10 @@ private:
                               std::vector<AuthoredColumn>& authored, StrokeBox& box) const;
     void FillAuthored();
     void AuthoredChunk(int chunk, int8_t* density) const;
-    void MarkDirty(glm::ivec3 lo, glm::ivec3 hi);
+    /// Marks for remeshing the chunks whose meshes read voxels in [lo, hi], adding them to touched once.
+    void MarkDirty(glm::ivec3 lo, glm::ivec3 hi, std::vector<int>& touched);
+    /// Adds the stroke's changed voxels within [lo, hi] (and the field edge's repeats) to the chunk's record.
+    void RecordChangedVoxels(const StrokeBox& box, int chunk, glm::ivec3 lo, glm::ivec3 hi);
     void RemeshDirty();
     void MeshChunks(const std::vector<int>& chunks);
     void Log(int level, const std::string& message) const;
@@ -269,7 +285,8 @@ private:
     glm::ivec3 _changedVoxelsLo{INT32_MAX}, _changedVoxelsHi{INT32_MIN};  // since TakeChangedBounds
     std::vector<AuthoredColumn> _authoredScratch;                         // the Reset brush's columns
     std::vector<std::pair<glm::ivec3, glm::ivec3>>
-        _columnBoxesScratch;  // a stroke's changes per chunk column
+        _columnBoxesScratch;                // a stroke's changes per chunk column
+    std::vector<int> _strokeChunksScratch;  // the chunks a stroke marks for remeshing
 
     std::deque<Pending> _queue;
     uint64_t _nextTicket = 1;

@@ -1,4 +1,5 @@
-// The UI's components: graphics, canvas groups, buttons and sliders, and their content registration.
+// The UI's components: graphics, canvas groups, buttons and sliders, and the content registration of them
+// and of the joystick, masks, scroll views and rows.
 
 #include <glm/geometric.hpp>
 
@@ -246,6 +247,19 @@ void RegisterComponentsTypes() {
         .Field("FillRect", &Slider::FillRect)
         .Field("HandleRect", &Slider::HandleRect)
         .Field("Direction", &Slider::Direction);
+    RegisterComponent<RectMask>("RectMask");
+    RegisterComponent<ScrollRect>("ScrollRect")
+        .Field("Content", &ScrollRect::Content)
+        .Field("Viewport", &ScrollRect::Viewport)
+        .Field("Horizontal", &ScrollRect::Horizontal)
+        .Field("Vertical", &ScrollRect::Vertical)
+        .Field("DragThreshold", &ScrollRect::DragThreshold);
+    RegisterComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup")
+        .Field("Padding", &HorizontalLayoutGroup::Padding)
+        .Field("Spacing", &HorizontalLayoutGroup::Spacing)
+        .Field("ChildAlignment", &HorizontalLayoutGroup::ChildAlignment)
+        .Field("ChildControlHeight", &HorizontalLayoutGroup::ChildControlHeight)
+        .Field("FitWidth", &HorizontalLayoutGroup::FitWidth);
     RegisterComponent<Joystick>("Joystick")
         .Field("Background", &Joystick::Background)
         .Field("Handle", &Joystick::Handle)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/render/Texture.h"
@@ -29,6 +30,8 @@ struct Piece {
     std::vector<BatchVertex> Vertices;
     std::vector<uint32_t> Indices;
     glm::vec2 Lo{1e9f}, Hi{-1e9f};
+    // Runs only: the scissor their pieces share.
+    std::optional<engine::Rect> Clip;
 
     void Reset(UiTexture texture, int page) {
         Texture = texture;
@@ -239,6 +242,18 @@ struct CachedLayout {
     uint64_t SeenFrame = 0;
 };
 
+bool SameClip(const std::optional<engine::Rect>& a, const std::optional<engine::Rect>& b) {
+    if (!a || !b) {
+        return !a && !b;
+    }
+    return a->X == b->X && a->Y == b->Y && a->Width == b->Width && a->Height == b->Height;
+}
+
+// A clip in UI world space (y up) as a scissor in window pixels (y down).
+engine::Rect WindowClip(const UiRect& clip, float windowHeight) {
+    return {clip.X, windowHeight - clip.Y - clip.Height, clip.Width, clip.Height};
+}
+
 bool SameSettings(const text::TextSettings& a, const text::TextSettings& b) {
     return a.FontSize == b.FontSize && a.BaseColor == b.BaseColor && a.Style == b.Style &&
            a.Horizontal == b.Horizontal && a.Vertical == b.Vertical && a.Wrap == b.Wrap &&
@@ -261,6 +276,8 @@ struct UiDrawBuilder::State {
     std::vector<std::vector<glm::vec4>> Boxes;  // per run: the bounds of each piece in it
     size_t RunCount = 0;
     Piece Scratch, ScratchSprites;
+    // The scissor of the element being emitted (screen lists only).
+    std::optional<engine::Rect> CurrentClip;
 
     const text::TextLayout& LayoutOf(const Label& label, UiRect r) {
         text::TextSettings ts;
@@ -288,14 +305,23 @@ struct UiDrawBuilder::State {
 
     // Appends a piece to the earliest run of its texture it can join: one that nothing drawn after it (and
     // overlapping the piece) separates from it. Otherwise a new run starts.
+    // A clipped piece joins only runs of the same scissor, and only its visible part counts for overlaps;
+    // a piece wholly clipped away is dropped.
     void Place(Piece& piece) {
         if (piece.Empty()) {
             return;
         }
+        if (const std::optional<engine::Rect>& clip = CurrentClip) {
+            piece.Lo = glm::max(piece.Lo, glm::vec2(clip->X, clip->Y));
+            piece.Hi = glm::min(piece.Hi, glm::vec2(clip->X + clip->Width, clip->Y + clip->Height));
+            if (piece.Hi.x <= piece.Lo.x || piece.Hi.y <= piece.Lo.y) {
+                return;
+            }
+        }
         Piece* target = nullptr;
         for (size_t k = RunCount; k-- > 0;) {
             Piece& run = Runs[k];
-            if (run.Texture == piece.Texture && run.Page == piece.Page) {
+            if (run.Texture == piece.Texture && run.Page == piece.Page && SameClip(run.Clip, CurrentClip)) {
                 target = &run;
             }
             bool overlaps = false;
@@ -317,6 +343,7 @@ struct UiDrawBuilder::State {
             Boxes[RunCount].clear();
             target = &Runs[RunCount++];
             target->Reset(piece.Texture, piece.Page);
+            target->Clip = CurrentClip;
         }
         Boxes[static_cast<size_t>(target - Runs.data())].push_back(
             {piece.Lo.x, piece.Lo.y, piece.Hi.x, piece.Hi.y});
@@ -341,6 +368,7 @@ struct UiDrawBuilder::State {
             r.VertexCount = run.Vertices.size();
             r.FirstIndex = out.Indices.size();
             r.IndexCount = run.Indices.size();
+            r.Clip = run.Clip;
             out.Vertices.insert(out.Vertices.end(), run.Vertices.begin(), run.Vertices.end());
             out.Indices.insert(out.Indices.end(), run.Indices.begin(), run.Indices.end());
             out.Runs.push_back(r);
@@ -358,8 +386,12 @@ struct UiDrawBuilder::State {
                       const Placement& base) {
         for (size_t i = first; i < first + count; ++i) {
             const UiElement& element = order[i];
-            if (!element.HasGraphic) {
+            if (!element.HasGraphic || element.Culled) {
                 continue;
+            }
+            CurrentClip.reset();
+            if (element.Clip && !base.World) {
+                CurrentClip = WindowClip(*element.Clip, base.WindowHeight);
             }
             const UiRect& r = element.Rect;
             Placement at = base;

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Shader.h"
@@ -40,6 +41,10 @@ struct UiElement {
     bool HasGraphic = false;
     /// The first joystick on it.
     Joystick* Stick = nullptr;
+    /// The masks above clip it to this rect, in UI world space (window pixels, y up); screen canvases only.
+    std::optional<UiRect> Clip;
+    /// Wholly outside its clip: neither drawn nor hit.
+    bool Culled = false;
 };
 
 /// Calls `visit(Graphic&)` for each running (active and enabled) graphic of the object in component order,

@@ -23,7 +23,7 @@ namespace {
 
 // What the layout pass needs to know of a component, worked out once per C++ type: a failed dynamic_cast
 // costs a string compare per base class, and a scene holds the same few types again and again.
-enum Kind : uint8_t {
+enum Kind : uint16_t {
     kLayout = 1,
     kCanvas = 2,
     kGroup = 4,
@@ -31,28 +31,31 @@ enum Kind : uint8_t {
     kSlider = 16,
     kButton = 32,
     kJoystick = 64,
+    kMask = 128,
+    kRowGroup = 256,
 };
 
 class KindTable {
 public:
-    uint8_t Of(SceneComponent& c) {
+    uint16_t Of(SceneComponent& c) {
         const std::type_info* type = &typeid(c);
         for (const auto& [known, kind] : _known) {
             if (known == type) {
                 return kind;
             }
         }
-        uint8_t kind =
+        uint16_t kind = static_cast<uint16_t>(
             (dynamic_cast<RectTransform*>(&c) ? kLayout : 0) | (dynamic_cast<Canvas*>(&c) ? kCanvas : 0) |
             (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0) | (dynamic_cast<Graphic*>(&c) ? kGraphic : 0) |
             (dynamic_cast<Slider*>(&c) ? kSlider : 0) | (dynamic_cast<Button*>(&c) ? kButton : 0) |
-            (dynamic_cast<Joystick*>(&c) ? kJoystick : 0);
+            (dynamic_cast<Joystick*>(&c) ? kJoystick : 0) | (dynamic_cast<RectMask*>(&c) ? kMask : 0) |
+            (dynamic_cast<HorizontalLayoutGroup*>(&c) ? kRowGroup : 0));
         _known.emplace_back(type, kind);
         return kind;
     }
 
 private:
-    std::vector<std::pair<const std::type_info*, uint8_t>> _known;
+    std::vector<std::pair<const std::type_info*, uint16_t>> _known;
 };
 
 // A canvas that draws as a group of its own.
@@ -70,6 +73,10 @@ struct UiSystem::Impl {
     Ref<Button> PressButton;
     Ref<Slider> PressSlider;
     Ref<Joystick> PressJoystick;
+    // The scroll view under the press, where it started, and whether it became a drag.
+    Ref<ScrollRect> PressScroll;
+    glm::vec2 PressStart{0.0f};
+    bool Dragging = false;
     std::vector<UiElement> Order;   // UI elements in drawing order, bottom first, as last laid out
     Joystick* Stick = nullptr;      // the first active joystick of the scene at the last layout
     std::vector<DrawGroup> Groups;  // the last layout's canvases, kept for their memory
@@ -116,9 +123,28 @@ glm::vec2 UiSystem::WindowSize() const {
 
 namespace {
 
-// Lays out a drawing group parents first: each element gets its parent's rect and the parent's canvas-group
-// answers handed down instead of climbing to the root for them.
-void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, KindTable& kinds,
+// The screen-aligned bounds, in UI world space, of an element's rect.
+UiRect WorldBounds(const SceneObject& object, const UiRect& r) {
+    const Transform& t = object.GetTransform();
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (glm::vec2 corner :
+         {r.Min(), glm::vec2(r.X, r.Y + r.Height), r.Max(), glm::vec2(r.X + r.Width, r.Y)}) {
+        glm::vec2 p(t.TransformPoint({corner.x, corner.y, 0.0f}));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+UiRect Overlap(const UiRect& a, const UiRect& b) {
+    glm::vec2 lo = glm::max(a.Min(), b.Min());
+    glm::vec2 hi = glm::min(a.Max(), b.Max());
+    return {lo.x, lo.y, std::max(hi.x - lo.x, 0.0f), std::max(hi.y - lo.y, 0.0f)};
+}
+
+// Lays out a drawing group parents first: each element gets its parent's rect, clip and canvas-group answers
+// handed down instead of climbing to the root for them. `clips`: masks apply (screen canvases).
+void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, bool clips, KindTable& kinds,
              std::vector<UiElement>& out) {
     if (!object.ActiveInHierarchy()) {
         return;
@@ -127,13 +153,16 @@ void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, Kin
     Canvas* canvas = nullptr;
     Slider* slider = nullptr;
     Button* button = nullptr;
+    HorizontalLayoutGroup* row = nullptr;
+    bool masks = false;
     UiElement e;
     e.Object = &object;
     e.Alpha = parent.Alpha;
     e.Interactable = parent.Interactable;
     e.BlocksRaycasts = parent.BlocksRaycasts;
+    e.Clip = parent.Clip;
     for (SceneComponent* c : object.GetComponents<SceneComponent>()) {
-        uint8_t kind = kinds.Of(*c);
+        uint16_t kind = kinds.Of(*c);
         if ((kind & kLayout) && !e.Layout) {
             e.Layout = static_cast<RectTransform*>(c);
         }
@@ -157,6 +186,16 @@ void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, Kin
         if ((kind & kJoystick) && !e.Stick) {
             e.Stick = static_cast<Joystick*>(c);
         }
+        if ((kind & kMask) && c->Enabled()) {
+            masks = true;
+        }
+        if ((kind & kRowGroup) && !row && c->Enabled()) {
+            row = static_cast<HorizontalLayoutGroup*>(c);
+        }
+    }
+    // A row lays its children out before its own rect is read: its width may follow them.
+    if (row && !isGroupRoot) {
+        row->Rebuild();
     }
     if (isGroupRoot) {
         e.Rect = ElementRect(object);  // the root canvas's window rect, or a nested canvas's own
@@ -166,6 +205,14 @@ void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, Kin
         e.Rect = e.Layout->LayOut(parent.Rect);
     } else {
         e.Rect = parent.Rect;
+    }
+    if (clips && e.Layout && (masks || e.Clip)) {
+        UiRect bounds = WorldBounds(object, e.Rect);
+        if (masks) {
+            e.Clip = e.Clip ? Overlap(*e.Clip, bounds) : bounds;
+        }
+        UiRect seen = Overlap(*e.Clip, bounds);
+        e.Culled = seen.Width <= 0.0f || seen.Height <= 0.0f;
     }
     // Before the children, which a slider's fill and handle usually are.
     if (slider) {
@@ -177,7 +224,7 @@ void Collect(SceneObject& object, const UiElement& parent, bool isGroupRoot, Kin
     out.push_back(e);
     UiElement handed = e;
     for (Transform* child : object.GetTransform().Children()) {
-        Collect(child->GetObject(), handed, false, kinds, out);
+        Collect(child->GetObject(), handed, false, clips, kinds, out);
     }
 }
 
@@ -230,6 +277,16 @@ Handler FindHandler(SceneObject* object) {
     return h;
 }
 
+// The nearest enabled scroll view on the object or above, whose canvas groups allow interaction.
+ScrollRect* FindScroll(SceneObject* object) {
+    for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
+        if (auto* s = t->GetObject().GetComponent<ScrollRect>(); s && s->IsActiveAndEnabled()) {
+            return GroupsInteractable(s->GetObject()) ? s : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // The alpha a graphic draws with (its EffectiveColor's) under the element's groups.
 float DrawnAlpha(const Graphic& g, const UiElement& e) {
     return Multiply(g.Color, g.Tint()).a * e.Alpha;
@@ -272,7 +329,7 @@ bool Draws(const UiElement& e) {
 
 // The UI-world point lies in the element's laid-out rect, with its rotation and scale.
 bool Contains(const UiElement& e, glm::vec2 uiWorld) {
-    if (!e.Layout) {
+    if (!e.Layout || e.Culled || (e.Clip && !e.Clip->Contains(uiWorld))) {
         return false;
     }
     glm::vec3 local = e.Object->GetTransform().InverseTransformPoint({uiWorld.x, uiWorld.y, 0});
@@ -316,7 +373,7 @@ void UiSystem::LayOutScreen() {
     order.clear();
     for (const DrawGroup& g : groups) {
         SceneObject& root = g.Root->GetObject();
-        Collect(root, Above(root), true, _impl->Kinds, order);
+        Collect(root, Above(root), true, true, _impl->Kinds, order);
     }
 }
 
@@ -334,7 +391,7 @@ void UiSystem::LayOutWorld() {
     for (const DrawGroup& g : m.WorldGroups) {
         SceneObject& root = g.Root->GetObject();
         size_t first = m.WorldOrder.size();
-        Collect(root, Above(root), true, m.Kinds, m.WorldOrder);
+        Collect(root, Above(root), true, false, m.Kinds, m.WorldOrder);
         m.WorldSpans.push_back({first, m.WorldOrder.size() - first});
     }
 }
@@ -397,10 +454,14 @@ void UiSystem::ProcessInput() {
         if (Joystick* j = m.PressJoystick.Get()) {
             j->PointerRelease();
         }
-        m.PressActive = m.PressOnUi = false;
+        if (ScrollRect* s = m.PressScroll.Get(); s && m.Dragging) {
+            s->EndDrag();
+        }
+        m.PressActive = m.PressOnUi = m.Dragging = false;
         m.PressButton.Reset();
         m.PressSlider.Reset();
         m.PressJoystick.Reset();
+        m.PressScroll.Reset();
     };
     if (_input->PointerBlocked()) {
         if (m.PressActive) {
@@ -431,6 +492,26 @@ void UiSystem::ProcessInput() {
             m.PressJoystick = h.JoystickTarget;
             h.JoystickTarget->PointerPress(pos);
         }
+        // Sliders and joysticks keep their own drags; a press on a button or on nothing may become a scroll.
+        if (!m.PressSlider && !m.PressJoystick) {
+            m.PressScroll = FindScroll(hit);
+            m.PressStart = pos;
+        }
+    }
+    // Far enough from the press, it becomes the scroll view's drag and the button under it lets go.
+    if (ScrollRect* s = m.PressScroll.Get(); s && m.PressActive && !m.Dragging && _input->PointerHeld() &&
+                                             glm::distance(pos, m.PressStart) >= s->DragThreshold) {
+        m.Dragging = true;
+        s->BeginDrag(m.PressStart);
+        if (Button* b = m.PressButton.Get()) {
+            b->_pressed = false;
+            b->ApplyTint();
+        }
+        m.PressButton.Reset();
+    }
+    if (ScrollRect* s = m.PressScroll.Get();
+        s && m.Dragging && (_input->PointerHeld() || _input->PointerUp())) {
+        s->DragTo(pos);
     }
     if (m.PressActive && (_input->PointerHeld() || _input->PointerUp())) {
         if (Slider* s = m.PressSlider.Get(); s && s->IsInteractable()) {
@@ -490,6 +571,9 @@ bool UiSystem::CheckTap(SceneObject& object, std::string* why, glm::vec2* centre
         return refuse("hidden (its canvas is off)");
     }
     const UiElement& element = *found;
+    if (element.Culled) {
+        return refuse("outside its mask (scrolled out of view)");
+    }
     float alpha = element.Alpha;
     if (auto graphics = object.GetComponents<Graphic>(); !graphics.empty()) {
         alpha = 0.0f;
@@ -509,6 +593,9 @@ bool UiSystem::CheckTap(SceneObject& object, std::string* why, glm::vec2* centre
         glm::vec2 c = element.Rect.Center();
         glm::vec2 world(object.GetTransform().TransformPoint({c.x, c.y, 0}));
         centre = UiToWindow(&_scene, world);
+        if (element.Clip && !element.Clip->Contains(world)) {
+            return refuse("outside its mask (scrolled out of view)");
+        }
         hitElement = Hit(order, world);
     }
     SceneObject* hit = hitElement ? hitElement->Object : nullptr;
@@ -572,10 +659,12 @@ int UiSystem::Submit(const UiDrawList& list, QuadBatch& batch) {
         } else {
             batch.SetTexture(&_sprites->PageTexture(run.Page));
         }
+        batch.SetScissor(run.Clip);
         batch.AddTriangles(list.Vertices.data() + run.FirstVertex, run.VertexCount,
                            list.Indices.data() + run.FirstIndex, run.IndexCount);
         ++runs;
     }
+    batch.SetScissor(std::nullopt);
     return runs;
 }
 

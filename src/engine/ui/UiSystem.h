@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct UiDrawList {
         size_t VertexCount = 0;
         size_t FirstIndex = 0;
         size_t IndexCount = 0;
+        /// The scissor of the run in window pixels (y down, X, Y = top-left); none = unclipped.
+        std::optional<engine::Rect> Clip;
     };
     std::vector<BatchVertex> Vertices;
     std::vector<uint32_t> Indices;
@@ -104,7 +107,8 @@ public:
 
     /// Builds the screen canvases' triangles for the window (layout first); world canvases are not in it.
     void BuildDrawList(UiDrawList& out);
-    /// Draws a screen draw list into a begun batch; returns the number of texture runs.
+    /// Draws a screen draw list into a begun batch, each run with its scissor, and leaves the batch
+    /// unclipped; returns the number of texture runs.
     int Submit(const UiDrawList& list, QuadBatch& batch);
     /// The glyph atlas as a texture, refreshed when the font atlas changed (null without labels support).
     const Texture* GlyphTexture();

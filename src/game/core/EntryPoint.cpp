@@ -49,6 +49,8 @@
 #include "game/flow/StartLevelSystem.h"
 #include "game/progression/CalculateCurrencySystem.h"
 #include "game/progression/ProgressionEvents.h"
+#include "game/progression/TaskProgressSystem.h"
+#include "game/progression/UpgradeImpactSystem.h"
 #include "game/progression/UserInterfaceCurrencySystem.h"
 #include "game/services/AssetLoaderService.h"
 #include "game/services/AudioService.h"
@@ -67,6 +69,7 @@
 #include "game/ui/gameplay/GameScreenSystem.h"
 #include "game/ui/gameplay/OneStickControlScreenSystem.h"
 #include "game/ui/menu/MainMenuScreenSystem.h"
+#include "game/ui/menu/MissionScreenSystem.h"
 #include "game/ui/results/LevelCompleteScreenSystem.h"
 #include "game/ui/results/LevelFailedScreenSystem.h"
 #include "game/ui/settings/PauseScreenSystem.h"
@@ -160,6 +163,7 @@ engine::Routine EntryPoint::ManualStart() {
     update.Add<ShovelLevelUpSystem>();             // 20 the shovel grows a level
     update.Add<SpawnItemsSystem>();                // 21 visits the level, changes nothing
     update.Add<ItemInitSystem>();                  // 22 every new buried item knows what it is
+    update.Add<UpgradeImpactSystem>();             // 23 visits upgrade events, changes nothing
     update.Add<ExplosionSystem>();                 // 24 no explosion sources in this game
     update.Add<UpdateStateCanvasSystem>();         // 25 nothing asks it
     update.Add<PlayerFoundItemImpactSystem>();     // 26 no damage in this game
@@ -180,6 +184,9 @@ engine::Routine EntryPoint::ManualStart() {
     // Money last: a request made by anything above is applied, and shown, in the same frame.
     update.Add<CalculateCurrencySystem>();      // 47 money requests become money and events
     update.Add<UserInterfaceCurrencySystem>();  // 48 the money labels follow
+    // The one row beyond the designed schedule: mission tasks counted from the frame's task events, last so
+    // that every event of the frame is seen before the one-frame events go.
+    update.Add<TaskProgressSystem>();  // 49 task counters and the current mission's progress
 
     // The update group's one-frame components, deleted after its last system in every run.
     update.OneFrame<GameStateChangedEvent>()
@@ -272,6 +279,7 @@ std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
     auto group = std::make_unique<Systems>(*_world, "UserInterfaceSystems");
     group->Add<LevelCompleteScreenSystem>();       //  1 the completed level's rewards
     group->Add<LevelFailedScreenSystem>();         //  2 try again or leave after a failure
+    group->Add<MissionScreenSystem>();             //  3 the missions popup and its claim
     group->Add<PauseScreenSystem>();               //  4 pause
     group->Add<GameScreenSystem>();                //  5 the level's screen
     group->Add<DebugScreenSystem>();               //  6 debug panel

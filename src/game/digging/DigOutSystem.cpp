@@ -223,6 +223,11 @@ void DigOutSystem::SpawnItemIcon(const glm::vec3& position, ItemData& item) {
         parts->Image->SetSprite(item.ItemSprite);
     }
     engine::Transform& transform = const_cast<engine::SceneObject*>(object)->GetTransform();
+    // A copy fresh from its pool has never been laid out on a canvas, and its first layout would put it back
+    // at its anchors: lay it out first, so that it keeps the place given next.
+    if (parts->RectTransform) {
+        parts->RectTransform->Refresh();
+    }
     if (const engine::Camera* camera = _cameraService->GetCamera()) {
         const glm::vec2 window = engine::ui::WindowSizeOf(object->GetScene());
         transform.SetPosition(

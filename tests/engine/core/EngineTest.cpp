@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/runtime/Engine.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -313,6 +316,27 @@ TEST(EngineModules, PhysicsStepsRunInTheFixedSteps) {
         engine.Frame(1.0 / 60.0);
     }
     EXPECT_FLOAT_EQ(ball.GetTransform().Position().y, y);
+}
+
+// The content's physics settings hold from the moment the content is loaded: the levels' shovel must not
+// collide with the ground it carves, and falls by the content's gravity.
+TEST(EngineContent, LoadingContentAppliesItsPhysicsSettings) {
+    const std::filesystem::path folder = testing_support::ProcessTempFolder() / "physics-content";
+    std::filesystem::create_directories(folder / "settings");
+    std::ofstream(folder / "settings" / "layers.json")
+        << R"({"type": "LayerSettings", "Layers": {"0": "Default", "8": "Player", "9": "Ground"}})";
+    std::ofstream(folder / "settings" / "physics.json")
+        << R"({"type": "PhysicsSettings", "Gravity": [0, -3, 0], "IgnoreCollisions": [["Player", "Ground"]]})";
+
+    Engine::Settings settings;
+    settings.ContentFolder = folder.string();
+    settings.Headless = true;
+    Engine engine(settings);
+    ASSERT_TRUE(engine.Physics().GetLayerCollision(8, 9));
+    engine.LoadContent();
+    EXPECT_EQ(engine.Physics().Gravity(), glm::vec3(0.0f, -3.0f, 0.0f));
+    EXPECT_FALSE(engine.Physics().GetLayerCollision(8, 9));
+    EXPECT_TRUE(engine.Physics().GetLayerCollision(8, 8));
 }
 
 }  // namespace

@@ -432,7 +432,8 @@ TEST(ParticleEngineTest, AdvancesWithScaledTimeInTheEngineFrame) {
     EXPECT_NEAR(system.ParticleCount(), 30, 1) << "paused game, paused particles";
 }
 
-// The shipped effects load, and each puts particles out within its first half second and is done later.
+// The shipped effects load, and each puts particles out within its first half second of playing and is done
+// later.
 class VfxContentTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VfxContentTest, TemplateEmitsAndFinishes) {
@@ -444,6 +445,12 @@ TEST_P(VfxContentTest, TemplateEmitsAndFinishes) {
     SceneObject& root = assets.Get<Template>(id).Instantiate(scene);
     std::vector<ParticleSystem*> systems = root.GetComponentsInChildren<ParticleSystem>();
     ASSERT_FALSE(systems.empty());
+    // An effect that waits for its moment (the speed-up's wind lines) is started by whoever owns it.
+    for (ParticleSystem* s : systems) {
+        if (!s->PlayOnAwake) {
+            s->Play();
+        }
+    }
     int most = 0;
     bool looping = false;
     for (int frame = 0; frame < 30; ++frame) {

@@ -270,5 +270,96 @@ TEST(VoxelTerrainMeshSizes, ChunkSizesAgreeOnTheSurface) {
     EXPECT_EQ(triangles[1], triangles[2]);
 }
 
+// Strokes of every kind in random order, one at a time or queued in batches: after each batch every chunk
+// remeshed in part equals the same voxels meshed from scratch, vertex for vertex and index for index, with
+// the same bounds and the same triangles for physics in the same order.
+class PartialRemesh : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(PartialRemesh, MatchesMeshingFromScratchAfterRandomStrokes) {
+    const auto [chunkSize, threads] = GetParam();
+    TerrainDesc desc = SmallDesc();
+    desc.ChunkSize = chunkSize;
+    desc.ExtentX = desc.ExtentZ = 8;
+    desc.NoiseAmplitude = 0.5f;
+    desc.MeshThreads = threads;
+    // A hill and a ditch, so strokes meet shaped ground as well as flat.
+    TerrainShape hill;
+    hill.Center = {3, 3};
+    hill.Radius = 2.5f;
+    hill.Height = 0.75f;
+    TerrainShape ditch;
+    ditch.Kind = TerrainShapeKind::Ridge;
+    ditch.From = {5, 1};
+    ditch.To = {6, 7};
+    ditch.Width = 1.5f;
+    ditch.Height = -0.5f;
+    desc.Shapes = {hill, ditch};
+    desc.Id = "partial_remesh_" + std::to_string(chunkSize) + "_" + std::to_string(threads);
+    VoxelTerrain terrain(desc);
+    terrain.Setup();
+    const std::string folder = ::testing::TempDir() + desc.Id;  // one per case: ctest runs them side by side
+
+    std::mt19937 rng(static_cast<uint32_t>(chunkSize * 10 + threads));
+    std::uniform_real_distribution<float> xz(0.0f, 7.9f), y(1.5f, 3.7f), size(0.2f, 1.6f), unit(0, 1);
+    auto randomStroke = [&] {
+        Modification mod = Stroke({xz(rng), y(rng), xz(rng)}, size(rng));
+        const float kind = unit(rng);
+        mod.Action = kind < 0.55f ? ActionType::Dig
+                                  : (kind < 0.75f ? ActionType::Add
+                                                  : (kind < 0.9f ? ActionType::Paint : ActionType::Reset));
+        mod.Brush = static_cast<BrushShape>(static_cast<int>(unit(rng) * 4) % 4);
+        mod.Opacity = unit(rng) < 0.7f ? 1.0f : unit(rng);
+        mod.TextureIndex = static_cast<int>(unit(rng) * 4) % 4;  // 0 paints the top soil back
+        mod.StalagmiteHeight = 2 + 6 * unit(rng);
+        mod.StalagmiteUpsideDown = unit(rng) < 0.3f;
+        return mod;
+    };
+    std::vector<int> changed;
+    for (int batch = 0; batch < 24; ++batch) {
+        if (batch % 2 == 0) {
+            ASSERT_TRUE(terrain.Modify(randomStroke()));
+        } else {
+            const int count = 1 + batch % 4;
+            for (int i = 0; i < count; ++i) {
+                terrain.Enqueue(randomStroke());
+            }
+            terrain.ProcessQueue(0);
+        }
+        terrain.TakeChangedChunks(changed);
+
+        VoxelTerrain::DeleteAllPersisted(folder);
+        ASSERT_TRUE(terrain.SaveModifiedChunks(folder));
+        VoxelTerrain fresh(desc);
+        fresh.SetLogSink([](int, const std::string&) {});
+        fresh.Setup(folder);
+        ASSERT_EQ(Densities(fresh), Densities(terrain)) << "batch " << batch;
+        std::string where;
+        ASSERT_TRUE(SameMeshes(terrain, fresh, &where)) << "batch " << batch << ": " << where;
+        for (int c = 0; c < terrain.ChunkCount(); ++c) {
+            ASSERT_EQ(terrain.Mesh(c).BoundsMin, fresh.Mesh(c).BoundsMin)
+                << "batch " << batch << " chunk " << c;
+            ASSERT_EQ(terrain.Mesh(c).BoundsMax, fresh.Mesh(c).BoundsMax)
+                << "batch " << batch << " chunk " << c;
+        }
+        using Seen = std::vector<std::tuple<int, int, float, float, float>>;
+        auto query = [](const VoxelTerrain& t, glm::vec3 lo, glm::vec3 hi) {
+            Seen seen;
+            t.QueryTriangles(lo, hi, [&](const glm::vec3* tri, int chunk, int index) {
+                seen.emplace_back(chunk, index, tri[0].x, tri[1].y, tri[2].z);
+            });
+            return seen;
+        };
+        for (int q = 0; q < 6; ++q) {
+            const glm::vec3 c(xz(rng), y(rng), xz(rng));
+            ASSERT_EQ(query(terrain, c - 0.7f, c + 0.7f), query(fresh, c - 0.7f, c + 0.7f))
+                << "batch " << batch;
+        }
+    }
+    VoxelTerrain::DeleteAllPersisted(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChunkSizesAndThreads, PartialRemesh,
+                         ::testing::Combine(::testing::Values(8, 16, 32), ::testing::Values(0, 2)));
+
 }  // namespace
 }  // namespace engine::terrain::test

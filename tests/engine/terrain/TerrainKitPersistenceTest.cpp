@@ -1,5 +1,7 @@
 // Keeping terrain changes across runs through the kit: PersistAll, a fresh set-up, DeleteAllPersisted.
 
+#include <algorithm>
+
 #include "TerrainKitTestSupport.h"
 
 namespace engine::terrain::test {
@@ -48,7 +50,14 @@ TEST_F(TerrainKitPersistence, EveryTerrainIsPersistedUnderItsIdAndOneWithoutAnId
     kit->SetupTerrain(second);
     const uint64_t mark = LogMark();
     kit->SetupTerrain(unnamed);
-    EXPECT_EQ(ProblemsSince(mark).size(), 1u);  // its changes will not be kept
+    // A level's fresh ground has no Id on purpose: the kit says its changes will not be kept, as news.
+    EXPECT_TRUE(ProblemsSince(mark).empty());
+    std::vector<LogRecord> lines;
+    engine.LogMemory().Read(mark, lines);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogRecord& r) {
+        return r.Level == LogLevel::Info &&
+               r.Text.find("has no Id, so its changes are not kept") != std::string::npos;
+    }));
     for (Terrain* t : {terrain, &second, &unnamed}) {
         const glm::vec3 at = t->GetTransform().Position() + glm::vec3(4, 2, 4);
         ASSERT_TRUE(kit->ModifyImmediate(t, Stroke(at, 1.0f)));

@@ -141,5 +141,171 @@ TEST_F(TerrainKitPhysics, LayerMasksIncludeOrExcludeTheGround) {
     EXPECT_LT(hit.Point.y, 1.4f);  // the bowl's bottom; the item is not on this layer
 }
 
+// What a ground probe through the world reports, compared field by field.
+struct ProbeResult {
+    bool Found = false;
+    RaycastHit Hit;
+};
+
+void ExpectSameProbe(const ProbeResult& a, const ProbeResult& b, const std::string& what) {
+    ASSERT_EQ(a.Found, b.Found) << what;
+    if (!a.Found) {
+        return;
+    }
+    EXPECT_EQ(a.Hit.Point, b.Hit.Point) << what;
+    EXPECT_EQ(a.Hit.Normal, b.Hit.Normal) << what;
+    EXPECT_EQ(a.Hit.Distance, b.Hit.Distance) << what;
+    EXPECT_EQ(a.Hit.Collider, b.Hit.Collider) << what;
+    EXPECT_EQ(a.Hit.Object, b.Hit.Object) << what;
+    EXPECT_EQ(a.Hit.Body, b.Hit.Body) << what;
+}
+
+// Ground probes skip Bullet's broadphase when no Bullet collider is on their layers; with colliders there
+// (away from the rays) the answers must not change by a bit, and they are the voxels' own answers moved to
+// the terrain's place.
+TEST_F(TerrainKitPhysics, GroundProbesAnswerTheSameWithOrWithoutBulletCollidersOnTheirLayers) {
+    const glm::vec3 origin(100, -3, 50);
+    Terrain& far = MakeTerrain("Far", "kit_far", origin);
+    kit->SetupTerrain(far);
+    ASSERT_TRUE(kit->ModifyImmediate(&far, Stroke(origin + glm::vec3(3, 2, 3), 1.0f)));
+    ASSERT_TRUE(kit->ModifyImmediate(&far, Stroke(origin + glm::vec3(5, 2, 4.5f), 0.6f)));
+
+    struct Ray {
+        glm::vec3 Origin, Direction;
+        float Length;
+    };
+    std::vector<Ray> rays;
+    for (float x = 0.3f; x < 8; x += 0.7f) {
+        for (float z = 0.2f; z < 8; z += 0.9f) {
+            rays.push_back({origin + glm::vec3(x, 3.5f, z), {0, -1, 0}, 6.0f});  // the game's probes
+            rays.push_back({origin + glm::vec3(x, 3.5f, z), {0, -2, 0}, 1.0f});  // too short, unnormalised
+            rays.push_back({origin + glm::vec3(x, 3.5f, z), {0.4f, -1, 0.3f}, 8.0f});  // slanted
+        }
+    }
+    const uint32_t masks[] = {kGroundMask, kUndergroundMask, kGroundMask | kUndergroundMask,
+                              Physics::AllLayers};
+    auto probeAll = [&] {
+        std::vector<ProbeResult> out;
+        for (uint32_t mask : masks) {
+            for (const Ray& r : rays) {
+                ProbeResult p;
+                p.Found = engine.Physics().Raycast(r.Origin, r.Direction, r.Length, mask, p.Hit);
+                out.push_back(p);
+            }
+        }
+        return out;
+    };
+    const std::vector<ProbeResult> alone = probeAll();
+
+    // The voxels' answers: distance as they give it, their normal normalised, the point along the ray.
+    const VoxelTerrain& voxels = *far.Voxels();
+    for (size_t i = 0; i < rays.size(); ++i) {
+        const Ray& r = rays[i];
+        const glm::vec3 dir = glm::normalize(r.Direction);
+        const std::optional<RayHit> expected = voxels.Raycast(r.Origin, dir, r.Length);
+        const ProbeResult& got = alone[i];
+        ASSERT_EQ(got.Found, expected.has_value()) << i;
+        if (!expected) {
+            continue;
+        }
+        EXPECT_EQ(got.Hit.Distance, expected->Distance) << i;
+        EXPECT_EQ(got.Hit.Normal, glm::normalize(expected->Normal)) << i;
+        EXPECT_EQ(got.Hit.Point, r.Origin + dir * expected->Distance) << i;
+        EXPECT_EQ(got.Hit.Collider, far.GroundCollider()) << i;
+    }
+
+    // A static box on the Ground layer and a resting ball on the Underground layer, far from every ray.
+    SceneObject& box = scene().CreateObject("Box");
+    box.SetLayer(kGroundLayer);
+    box.GetTransform().SetPosition(origin + glm::vec3(20, 0, 20));
+    box.AddComponent<BoxCollider>();
+    SceneObject& ball = Ball(origin + glm::vec3(-20, 0, -20));
+    ball.SetLayer(kUndergroundLayer);
+    ball.GetComponent<Rigidbody>()->UseGravity = false;
+    Frames(2);
+    const std::vector<ProbeResult> crowded = probeAll();
+    for (size_t i = 0; i < alone.size(); ++i) {
+        ExpectSameProbe(
+            alone[i], crowded[i],
+            "ray " + std::to_string(i % rays.size()) + " mask " + std::to_string(masks[i / rays.size()]));
+    }
+}
+
+// Colliders in Bullet's world on the ray: each mask sees what its layers hold, triggers only when asked, and
+// a layer changed or a collider added since the last step counts at once.
+TEST_F(TerrainKitPhysics, ProbesMergeTheGroundWithTheBulletCollidersOfTheirMask) {
+    kit->SetupTerrain(*terrain);
+    constexpr int kTriggerLayer = 12, kSpareLayer = 13;
+    SceneObject& item = scene().CreateObject("Item");  // buried, under the ground at 2
+    item.SetLayer(kItemsLayer);
+    item.GetTransform().SetPosition({4, 1.5f, 4});
+    item.AddComponent<BoxCollider>().Size = glm::vec3(0.5f);
+    SceneObject& zone = scene().CreateObject("Zone");  // above the ground
+    zone.SetLayer(kTriggerLayer);
+    zone.GetTransform().SetPosition({4, 3, 4});
+    zone.AddComponent<BoxCollider>().IsTrigger = true;
+    SceneObject& ball = Ball({4, 2.6f, 4}, 0.2f);  // a body on the ground, on the default layer
+    ball.GetComponent<Rigidbody>()->IsKinematic = true;
+    Frames(1);
+
+    struct Case {
+        const char* Name;
+        uint32_t Mask;
+        bool Triggers;
+        const char* Expected;  // the object hit, "" for nothing
+        float Height;
+    };
+    const uint32_t defaultMask = 1u << 0, triggerMask = 1u << kTriggerLayer;
+    const Case cases[] = {
+        {"ground", kGroundMask, false, "Ground", 2.0f},
+        {"ground, triggers asked", kGroundMask, true, "Ground", 2.0f},
+        {"underground", kUndergroundMask, false, "Ground ray layer 10", 2.0f},
+        {"items", kItemsMask, false, "Item", 1.75f},
+        {"ground and items", kGroundMask | kItemsMask, false, "Ground", 2.0f},
+        {"body", defaultMask, false, "Ball", 2.8f},
+        {"body and ground", defaultMask | kGroundMask, false, "Ball", 2.8f},
+        {"trigger not asked", triggerMask, false, "", 0},
+        {"trigger asked", triggerMask, true, "Zone", 3.5f},
+        {"trigger and ground, not asked", triggerMask | kGroundMask, false, "Ground", 2.0f},
+        {"everything with triggers", Physics::AllLayers, true, "Zone", 3.5f},
+        {"everything", Physics::AllLayers, false, "Ball", 2.8f},
+        {"empty layer", 1u << kSpareLayer, true, "", 0},
+        {"no layer", 0u, true, "", 0},
+    };
+    auto check = [&](const char* phase) {
+        for (const Case& c : cases) {
+            RaycastHit hit;
+            const bool found = engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, c.Mask, hit, c.Triggers);
+            if (c.Expected[0] == 0) {
+                EXPECT_FALSE(found) << phase << ": " << c.Name;
+                continue;
+            }
+            ASSERT_TRUE(found) << phase << ": " << c.Name;
+            EXPECT_EQ(hit.Object->Name(), c.Expected) << phase << ": " << c.Name;
+            EXPECT_NEAR(hit.Point.y, c.Height, 0.02f) << phase << ": " << c.Name;
+        }
+    };
+    check("after a step");
+
+    // Changed without a step in between: the queries see it at once.
+    item.SetLayer(kSpareLayer);
+    RaycastHit hit;
+    ASSERT_TRUE(engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, 1u << kSpareLayer, hit));
+    EXPECT_EQ(hit.Object, &item);
+    EXPECT_FALSE(engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, kItemsMask, hit));
+    item.SetLayer(kItemsLayer);
+    check("layer changed back");
+
+    SceneObject& lid = scene().CreateObject("Lid");
+    lid.SetLayer(kSpareLayer);
+    lid.GetTransform().SetPosition({4, 4, 4});
+    lid.AddComponent<BoxCollider>().Size = glm::vec3(0.5f);
+    ASSERT_TRUE(engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, 1u << kSpareLayer, hit));
+    EXPECT_EQ(hit.Object, &lid);
+    lid.GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(engine.Physics().Raycast({4, 5, 4}, {0, -1, 0}, 10, 1u << kSpareLayer, hit));
+    check("collider added and disabled");
+}
+
 }  // namespace
 }  // namespace engine::terrain::test

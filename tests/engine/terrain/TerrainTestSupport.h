@@ -66,10 +66,25 @@ inline bool SameMeshes(const VoxelTerrain& a, const VoxelTerrain& b, std::string
     }
     for (int c = 0; c < a.ChunkCount(); ++c) {
         const ChunkMesh &ma = a.Mesh(c), &mb = b.Mesh(c);
-        if (ma.Positions != mb.Positions || ma.Normals != mb.Normals || ma.Weights != mb.Weights ||
-            ma.Indices != mb.Indices) {
+        const char* differs = ma.Positions != mb.Positions ? "positions"
+                              : ma.Normals != mb.Normals   ? "normals"
+                              : ma.Weights != mb.Weights   ? "weights"
+                              : ma.Indices != mb.Indices   ? "indices"
+                                                           : nullptr;
+        if (differs != nullptr) {
             if (where != nullptr) {
-                *where = "chunk " + std::to_string(c);
+                size_t first = 0;
+                if (ma.Indices != mb.Indices) {
+                    while (first < ma.Indices.size() && first < mb.Indices.size() &&
+                           ma.Indices[first] == mb.Indices[first]) {
+                        ++first;
+                    }
+                }
+                *where = "chunk " + std::to_string(c) + " " + differs + " (" +
+                         std::to_string(ma.Positions.size()) + " vs " + std::to_string(mb.Positions.size()) +
+                         " vertices, " + std::to_string(ma.Indices.size()) + " vs " +
+                         std::to_string(mb.Indices.size()) + " indices, first index apart " +
+                         std::to_string(first) + ")";
             }
             return false;
         }

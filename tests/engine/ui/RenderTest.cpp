@@ -113,6 +113,25 @@ TEST_F(UiRenderTest, HiddenAndFadedGraphicsDrawNothing) {
     EXPECT_NEAR(frame.At(40, 120).y, 128, 12) << "the group's alpha halves the child";
 }
 
+// A mask clips its children to its rect with the scissor; what follows it draws unclipped again.
+TEST_F(UiRenderTest, AMaskShowsOnlyThePartOfItsChildrenInsideIt) {
+    SceneObject& mask = Element("Mask", 24, 40, 48, 40);
+    mask.AddComponent<RectMask>();
+    Image& inside = scene.CreateObject("Big", &mask).AddComponent<Image>();
+    RectTransform& big = inside.GetObject().AddComponent<RectTransform>();
+    big.SizeDelta = {96, 160};
+    inside.Color = Color(1, 0, 0, 1);
+    Image& after = Element("After", 0, 140, 96, 20).AddComponent<Image>();
+    after.Color = Color(0, 0, 1, 1);
+    engine::Image frame = Frame();
+    auto at = [&](int x, int y) { return glm::ivec4(frame.At(x, y)); };
+    EXPECT_GT(at(48, 60).x, 240) << "inside the mask";
+    for (glm::ivec2 p : {glm::ivec2(10, 60), glm::ivec2(85, 60), glm::ivec2(48, 30), glm::ivec2(48, 90)}) {
+        EXPECT_LT(at(p.x, p.y).x, 8) << "outside the mask at " << p.x << ", " << p.y;
+    }
+    EXPECT_GT(at(48, 150).z, 240) << "the image after the mask is not clipped";
+}
+
 // A world canvas 3 m in front of the camera, its right part behind a cube 1 m nearer: a progress bar (a
 // half-transparent white back, half filled in red) and a yellow "Size 2" above it. 200 × 100 canvas units at
 // 0.008 m each, so 1.6 m × 0.8 m; the cube hides canvas x from about +30 units.

@@ -13,6 +13,7 @@
 #include "engine/render/BuiltinAssets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/terrain/AuthoredGround.h"
 #include "engine/terrain/Terrain.h"
 #include "game/core/MonoEntitiesContainer.h"
@@ -552,6 +553,11 @@ TEST_F(ShippedContent, ShovelAndLayersAreSet) {
     EXPECT_GT(shovel.ShovelSize.y, shovel.ShovelSize.x);
     EXPECT_GT(shovel.LevelMultiCoef, 1);
     EXPECT_GT(shovel.DigInterval, 0);
+    // The wind lines belong to the speed-up booster: they wait, still, until it starts them.
+    const auto* provider = shovel.Prefab->Root().GetComponent<ShovelMonoProvider>();
+    ASSERT_NE(provider, nullptr);
+    ASSERT_TRUE(provider->Value.WindlinesVfx);
+    EXPECT_FALSE(provider->Value.WindlinesVfx->PlayOnAwake);
 
     const engine::LayerTable& layers = s_db->Layers();
     for (const char* name : {"Default", "Player", "Ground", "Underground", "Items", "Decor", "UI"}) {

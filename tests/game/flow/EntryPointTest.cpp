@@ -17,12 +17,12 @@
 #include "game/flow/GameBootFixture.h"
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/SetGameStateSystem.h"
-#include "game/ui/settings/SettingScreen.h"
-#include "game/ui/settings/PauseScreen.h"
-#include "game/ui/menu/MainMenuScreen.h"
-#include "game/ui/gameplay/OneStickControlScreen.h"
-#include "game/ui/gameplay/GameScreen.h"
 #include "game/ui/framework/GameUI.h"
+#include "game/ui/gameplay/GameScreen.h"
+#include "game/ui/gameplay/OneStickControlScreen.h"
+#include "game/ui/menu/MainMenuScreen.h"
+#include "game/ui/settings/PauseScreen.h"
+#include "game/ui/settings/SettingScreen.h"
 
 namespace game {
 namespace {
@@ -50,54 +50,19 @@ struct DesignedGroup {
 
 const std::vector<DesignedGroup> kDesignedSchedule = {
     {" - UPDATE",
-     {"InitGameSystem",
-      "SetGameStateSystem",
-      "TutorialSystem",
-      "IdleRewardSystem",
-      "VibrationSystem",
-      "AudioSystem",
-      "CheatSystem",
-      "DespawnLevelSystem",
-      "TimerSystems",
-      "SpawnSystems",
-      "InputSystems",
-      "MovementSystems",
-      "UserInterfaceSystems",
-      "StartInitLevelSystem",
-      "SpawnEntitiesAtInitLevelSystem",
-      "CompleteInitLevelSystem",
-      "StartLevelSystem",
-      "StartLevelSoundSystem",
-      "InitShovelSystem",
-      "ShovelLevelUpSystem",
-      "SpawnItemsSystem",
-      "ItemInitSystem",
-      "UpgradeImpactSystem",
-      "ExplosionSystem",
-      "UpdateStateCanvasSystem",
-      "PlayerFoundItemImpactSystem",
-      "ItemFoundImpactSystem",
-      "UpdateDamageWorldUiSystem",
-      "DropEnemyLootSystem",
-      "DeathSystem",
-      "RotateWorldUiSystem",
-      "BigShovelBoosterSystem",
-      "SpeedUpShovelBoosterSystem",
-      "DynamiteBoosterSystem",
-      "ScannerBoosterSystem",
-      "ScanSystem",
-      "ScanTimeSystem",
-      "LevelProgressSystem",
-      "LevelCompleteSystem",
-      "GameOverSystem",
-      "LevelTimerSystem",
-      "ItemFoundSystem",
-      "StartDigSystem",
-      "DigSystem",
-      "DigOutSystem",
-      "GetExperienceSystem",
-      "CalculateCurrencySystem",
-      "UserInterfaceCurrencySystem"}},
+     {"InitGameSystem", "SetGameStateSystem", "TutorialSystem", "IdleRewardSystem", "VibrationSystem",
+      "AudioSystem", "CheatSystem", "DespawnLevelSystem", "TimerSystems", "SpawnSystems", "InputSystems",
+      "MovementSystems", "UserInterfaceSystems", "StartInitLevelSystem", "SpawnEntitiesAtInitLevelSystem",
+      "CompleteInitLevelSystem", "StartLevelSystem", "StartLevelSoundSystem", "InitShovelSystem",
+      "ShovelLevelUpSystem", "SpawnItemsSystem", "ItemInitSystem", "UpgradeImpactSystem", "ExplosionSystem",
+      "UpdateStateCanvasSystem", "PlayerFoundItemImpactSystem", "ItemFoundImpactSystem",
+      "UpdateDamageWorldUiSystem", "DropEnemyLootSystem", "DeathSystem", "RotateWorldUiSystem",
+      "BigShovelBoosterSystem", "SpeedUpShovelBoosterSystem", "DynamiteBoosterSystem", "ScannerBoosterSystem",
+      "ScanSystem", "ScanTimeSystem", "LevelProgressSystem", "LevelCompleteSystem", "GameOverSystem",
+      "LevelTimerSystem", "ItemFoundSystem", "StartDigSystem", "DigSystem", "DigOutSystem",
+      "GetExperienceSystem", "CalculateCurrencySystem", "UserInterfaceCurrencySystem",
+      // The one addition to the designed schedule: task progress counted from the frame's task events.
+      "TaskProgressSystem"}},
     {"TimerSystems",
      {"TimerSystem<EnableTimer>", "TimerSystem<DisableTimer>", "TimerSystem<EnableCanvasTimer>",
       "TimerSystem<DisableCanvasTimer>", "TimerSystem<DropMoneyTimer>", "TimerSystem<StartTimer>",
@@ -233,6 +198,9 @@ TEST_F(GameBootFixture, ScheduleIsTheDesignedOrderOfTheSystemsBuilt) {
                                            "DebugScreenSystem",
                                            "OneStickControlScreenSystem",
                                            "MainMenuScreenSystem",
+                                           "MissionScreenSystem",
+                                           "UpgradeImpactSystem",
+                                           "TaskProgressSystem",
                                            "SettingScreenInputSystem",
                                            "SecondSettingScreenInputSystem",
                                            "DirectionalLaunchSystem",
@@ -323,11 +291,10 @@ TEST_F(GameBootFixture, ScreenSystemsUnsubscribeWhenTheyGo) {
     Frames(1);
     GameUI& ui = *Entry().ui;
     auto listeners = [&ui] {
-        return std::vector<size_t>{ui.MainMenuScreen->GoToLevelButtonClick.Count(),
-                                   ui.PauseScreen->LeaveLevelButtonTap.Count(),
-                                   ui.GameScreen->UseBooster.Count(),
-                                   ui.SettingScreen->MusicVolumeChanged.Count(),
-                                   ui.OneStickControlScreen->JoystickPointerDown.Count()};
+        return std::vector<size_t>{
+            ui.MainMenuScreen->GoToLevelButtonClick.Count(), ui.PauseScreen->LeaveLevelButtonTap.Count(),
+            ui.GameScreen->UseBooster.Count(), ui.SettingScreen->MusicVolumeChanged.Count(),
+            ui.OneStickControlScreen->JoystickPointerDown.Count()};
     };
     for (size_t count : listeners()) {
         EXPECT_GT(count, 0u);

@@ -88,17 +88,12 @@ TEST_F(MenuScreenTest, RoundButtonsLieInsideTheScreenAndBelowTheLevelNumber) {
 template <class T>
 class MenuPopupTest : public testing::GameplayTestScene {};
 
-struct MissionPopup {
-    using Screen = MissionScreen;
-    static constexpr const char* Template = "missions";
-    static constexpr const char* Title = "Missions";
-};
 struct IdleRewardPopup {
     using Screen = IdleRewardScreen;
     static constexpr const char* Template = "idle_reward";
     static constexpr const char* Title = "Idle reward";
 };
-using Popups = ::testing::Types<MissionPopup, IdleRewardPopup>;
+using Popups = ::testing::Types<IdleRewardPopup>;
 TYPED_TEST_SUITE(MenuPopupTest, Popups);
 
 TYPED_TEST(MenuPopupTest, ClosesByItsButtonAndByTheBackground) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Image.h"
+#include "game/data/PlayerData.h"
 #include "game/flow/OffscreenGameFixture.h"
 #include "game/ui/framework/GameUI.h"
 #include "game/ui/menu/IdleRewardScreen.h"
@@ -78,12 +79,40 @@ TEST_P(MenuPopupShots, ShowsACreamPanelOverTheDimmedMenu) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RoundButtons, MenuPopupShots,
-    ::testing::Values(PopupCase{"missions", [](GameUI& ui) -> BaseScreen* { return ui.MissionScreen.Get(); }},
-                      PopupCase{"idle_reward",
-                                [](GameUI& ui) -> BaseScreen* { return ui.IdleRewardScreen.Get(); }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+// The missions popup after a first completed level: a cream panel over the dimmed menu, the strip of cards
+// clipped to its dark frame (the fourth card's coin lies past it and is not drawn), and a green claim.
+TEST_F(MenuShots, MissionsShowTheClippedStripOfCardsAndAGreenClaim) {
+    Frames(30);
+    engine::Image menu = Shot("menu_before_missions");
+    ui->MissionScreen->Data->PlayerData->Tasks[TaskType::CompleteLevel].CurrentValue = 1;
+    ui->MissionScreen->SetShowState(true);
+    Frames(30);
+    engine::Image image = Shot("menu_missions");
+    const std::string screen = "GameUI/MissionScreen/";
+    glm::u8vec4 panel = At(image, RectOf(screen + "Panel/TasksArea"), {0.5f, 0.9f});
+    EXPECT_GT(Brightness(panel), 660) << "panel " << Rgb(panel);
+    glm::u8vec4 frame = At(image, RectOf(screen + "Panel/Strip"), {0.5f, 0.03f});
+    EXPECT_LT(Brightness(frame), 300) << "strip frame " << Rgb(frame);
+    glm::u8vec4 claim = At(image, RectOf(screen + "Panel/ClaimButton"), {0.1f, 0.3f});
+    EXPECT_TRUE(Green(claim)) << "claim " << Rgb(claim);
+    glm::u8vec4 firstCoin =
+        At(image, RectOf(screen + "Panel/Strip/Content/Mission1/RewardIcon"), {0.25f, 0.45f});
+    EXPECT_TRUE(Gold(firstCoin)) << "first coin " << Rgb(firstCoin);
+    const engine::Rect strip = RectOf(screen + "Panel/Strip");
+    const engine::Rect hidden = RectOf(screen + "Panel/Strip/Content/Mission4/RewardIcon");
+    ASSERT_GT(hidden.X + hidden.Width * 0.5f, strip.X + strip.Width) << "the fourth coin starts out of view";
+    glm::u8vec4 clipped = At(image, hidden, {0.5f, 0.5f});
+    EXPECT_FALSE(Gold(clipped)) << "clipped coin " << Rgb(clipped);
+    glm::u8vec4 pill = At(image, RectOf("GameUI/MainMenuScreen/MoneyPill"), {0.9f, 0.3f});
+    glm::u8vec4 before = At(menu, RectOf("GameUI/MainMenuScreen/MoneyPill"), {0.9f, 0.3f});
+    EXPECT_LT(Brightness(pill), Brightness(before) * 2 / 3) << "the menu is dimmed";
+}
+
+INSTANTIATE_TEST_SUITE_P(RoundButtons, MenuPopupShots,
+                         ::testing::Values(PopupCase{
+                             "idle_reward",
+                             [](GameUI& ui) -> BaseScreen* { return ui.IdleRewardScreen.Get(); }}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/LevelRequests.h"
 #include "game/progression/CurrencyRequests.h"
+#include "game/progression/ProgressionEvents.h"
 #include "game/services/CameraService.h"
 #include "game/ui/GameplayTestScene.h"
 #include "game/ui/framework/ActionButton.h"
@@ -244,6 +245,9 @@ TEST_P(CompleteScreenButtons, PayWhatTheScreenShowsAndAdvance) {
     // The game screen's booster buttons show the new stock at once.
     EXPECT_EQ(ui->GameScreen->boosterButtons[0]->amountText->GetText(), "3");
     EXPECT_EQ(World().Count<AddCurrencyRequest>(), 1u);
+    // The level counts for the missions, once.
+    ASSERT_EQ(World().Count<TaskEvent>(), 1u);
+    const int levelsCounted = Player().Tasks[TaskType::CompleteLevel].CurrentValue;
     EXPECT_EQ(World().Count<DespawnLevelRequest>(), 1u);
     EXPECT_EQ(World().Count<SpawnLevelRequest>(), GetParam().NextLevel ? 1u : 0u);
     EXPECT_EQ(World().Count<SetGameStateRequest>(), GetParam().NextLevel ? 0u : 1u);
@@ -251,6 +255,7 @@ TEST_P(CompleteScreenButtons, PayWhatTheScreenShowsAndAdvance) {
     Frames(1);
     EXPECT_EQ(Player().Currency, money + shownCoins);
     EXPECT_EQ(World().Count<AddCurrencyRequest>(), 0u);
+    EXPECT_EQ(Player().Tasks[TaskType::CompleteLevel].CurrentValue, levelsCounted + 1);
     EXPECT_EQ(Runtime().CurrentGameStateType,
               GetParam().NextLevel ? GameStateType::LevelComplete : GameStateType::MainMenu);
 }

@@ -9,6 +9,7 @@ void RegisterGameSprites(engine::ui::SpriteSheet& sheet) {
     RegisterItemSprites(sheet);
     RegisterUpgradeSprites(sheet);
     RegisterLevelBadgeSprites(sheet);
+    RegisterTaskSprites(sheet);
 }
 
 const engine::ui::SpriteSheet& GameSprites() {

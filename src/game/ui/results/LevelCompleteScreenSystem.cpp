@@ -13,6 +13,7 @@
 #include "game/flow/GameStateComponents.h"
 #include "game/flow/LevelRequests.h"
 #include "game/progression/CurrencyRequests.h"
+#include "game/progression/ProgressionEvents.h"
 #include "game/ui/framework/LoadingScreen.h"
 #include "game/ui/gameplay/GameScreen.h"
 #include "game/ui/gameplay/OneStickControlScreen.h"
@@ -58,6 +59,7 @@ void LevelCompleteScreenSystem::OnGetRewardAndGoToNextLevel() {
     _world->NewEntity().Add<SpawnLevelRequest>();
     _audioService->Play(Sounds::UiClickSound);
     _world->NewEntity().Add<AddCurrencyRequest>().Value = reward.Coins;
+    _world->NewEntity().Add<TaskEvent>().TaskType = TaskType::CompleteLevel;
     CreditBoosters(reward);
     _gameUI->GameScreen->UpdateBoosters();
 }
@@ -71,6 +73,7 @@ void LevelCompleteScreenSystem::OnHideScreenAndGoToMainMenu() {
     _gameUI->MainMenuScreen->SetShowState(true);
     _world->NewEntity().Add<DespawnLevelRequest>();
     _world->NewEntity().Add<AddCurrencyRequest>().Value = reward.Coins;
+    _world->NewEntity().Add<TaskEvent>().TaskType = TaskType::CompleteLevel;
     _world->NewEntity().Add<SetGameStateRequest>().NewGameStateType = GameStateType::MainMenu;
     SceneData& scene = *_data->SceneData;
     scene.LevelPoint->GetObject().SetActive(true);

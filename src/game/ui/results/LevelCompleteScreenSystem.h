@@ -1,6 +1,7 @@
 #pragma once
 // The completion screen's system. Both of its buttons pay the completed level's reward (coins through an
-// AddCurrencyRequest, boosters straight into the player's stock) and advance the player to the next level;
+// AddCurrencyRequest, boosters straight into the player's stock), report the level as a CompleteLevel
+// TaskEvent for the missions, and advance the player to the next level;
 // the next-level button then builds that level behind the loading cover, the main-menu button tears the
 // level down and returns to the menu.
 
