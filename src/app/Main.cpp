@@ -43,6 +43,7 @@ struct Options {
     std::string DataDir;
     std::string ContentDir;
     std::string AnalyticsEndpoint;
+    std::optional<std::string> TimeUrl;
     double DemoSeconds = 8.0;
     // The bot plays: the headless demo then lasts until it has won this many levels (0: every authored
     // level once) and the next one has begun, so the last reward is in the save.
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.ContentDir, "content folder")->check(CLI::ExistingDirectory);
     app.add_option("--analytics-endpoint", options.AnalyticsEndpoint,
                    "address that receives every analytics event by HTTP POST");
+    app.add_option("--time-url", options.TimeUrl,
+                   "address whose HTTP Date header sets the network clock (instead of the content's)");
     app.add_option("--frames", options.Frames, "windowed: stop after this many frames")
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
@@ -231,6 +234,9 @@ int main(int argc, char** argv) {
     } catch (const engine::ContentError& e) {
         engine::Log::Error(std::string("bad content: ") + e.what());
         return 1;
+    }
+    if (options.TimeUrl) {
+        game::SetTimeUrl(engine, *options.TimeUrl);
     }
     game::StartGame(engine);
     if (options.Autoplay) {

@@ -10,6 +10,8 @@
 #include "game/digging/ShovelQuery.h"
 #include "game/flow/LevelQuery.h"
 #include "game/progression/ProgressionQuery.h"
+#include "game/progression/IdleRewardQuery.h"
+#include "game/progression/NetworkTimeSettings.h"
 #include "game/services/CameraService.h"
 #include "game/services/FeedbackQuery.h"
 #include "game/services/analytics/AnalyticsInitializer.h"
@@ -102,6 +104,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterDiggingQueries(engine);
     RegisterFeedbackQueries(engine);
     RegisterProgressionQueries(engine);
+    RegisterIdleRewardQueries(engine);
 }
 
 // Lends the game's sprites (items, boosters, upgrades, level badges) to the UI's sprite library, before the
@@ -130,6 +133,17 @@ void StartGame(engine::Engine& engine) {
     AppMetricaActivator::Activate(engine.GetAssets(), engine.GetAppMetrica());
     if (auto* scene = engine.GetAssets().Find<engine::Template>(kGameScene)) {
         scene->InstantiateAll(engine.GetScene());
+    }
+}
+
+void SetTimeUrl(engine::Engine& engine, const std::string& url) {
+    auto all = engine.GetAssets().All<NetworkTimeSettings>();
+    if (all.empty()) {
+        engine::Log::Warning("the content has no NetworkTimeSettings: the time address " + url +
+                             " is not used");
+    }
+    for (NetworkTimeSettings* settings : all) {
+        settings->Url = url;
     }
 }
 

@@ -24,6 +24,10 @@ engine::Module GameModule();
 /// Loads the game scene into the engine's scene; its entry point starts the game on the first frame.
 void StartGame(engine::Engine& engine);
 
+/// Points the network clock at another time address than the content's (`--time-url`); call it after the
+/// content has loaded and before StartGame.
+void SetTimeUrl(engine::Engine& engine, const std::string& url);
+
 /// One line about the running game for the headless demo's report.
 std::string DescribeForDemo(engine::Engine& engine);
 

@@ -107,4 +107,12 @@ private:
     std::unique_ptr<Worker> _worker;
 };
 
+/// How the device reaches a network, as the platform reports it.
+enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+/// Reads the network interfaces now: a local-area network when an interface other than loopback is up and
+/// running with an address, carrier data when that interface is a cellular one (wwan*, rmnet*, ccmni*), not
+/// reachable otherwise. One system call; it says nothing about whether a server answers.
+NetworkReachability ReadNetworkReachability();
+
 }  // namespace engine::net

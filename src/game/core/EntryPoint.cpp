@@ -16,6 +16,7 @@
 #include "game/core/TransformMovingSystem.h"
 #include "game/core/VelocityMovingSystem.h"
 #include "game/data/LoadGameService.h"
+#include "game/data/PlayerData.h"
 #include "game/data/SceneData.h"
 #include "game/data/SharedData.h"
 #include "game/debug/CheatSystem.h"
@@ -48,8 +49,11 @@
 #include "game/flow/StartLevelSoundSystem.h"
 #include "game/flow/StartLevelSystem.h"
 #include "game/progression/CalculateCurrencySystem.h"
+#include "game/progression/IdleRewardSystem.h"
+#include "game/progression/NetworkTimeSettings.h"
 #include "game/progression/ProgressionEvents.h"
 #include "game/progression/TaskProgressSystem.h"
+#include "game/progression/TimeManagerService.h"
 #include "game/progression/UpgradeImpactSystem.h"
 #include "game/progression/UserInterfaceCurrencySystem.h"
 #include "game/services/AssetLoaderService.h"
@@ -68,6 +72,7 @@
 #include "game/ui/framework/LoadingScreen.h"
 #include "game/ui/gameplay/GameScreenSystem.h"
 #include "game/ui/gameplay/OneStickControlScreenSystem.h"
+#include "game/ui/menu/IdleRewardScreenSystem.h"
 #include "game/ui/menu/MainMenuScreenSystem.h"
 #include "game/ui/menu/MissionScreenSystem.h"
 #include "game/ui/results/LevelCompleteScreenSystem.h"
@@ -95,6 +100,10 @@ engine::Engine* EntryPoint::GetEngine() const {
 void EntryPoint::Awake() {
     // The configuration and the saved progress first: everything after may read the save.
     data->ManualStart();
+    // The network clock asks for the time at once; nothing waits for the answer.
+    _timeManagerService = std::make_unique<TimeManagerService>(
+        *data, *this, GetScene()->GetService<engine::net::HttpClient>(),
+        FindNetworkTimeSettings(*GetScene()->GetService<engine::Assets>()));
     _assetLoaderService = std::make_unique<AssetLoaderService>(*GetScene()->GetService<engine::Assets>());
     _loadGameService = std::make_unique<LoadGameService>(*data, *ui->LoadingScreen);
     // The set-up runs at once up to its only pause point, its last step, so the world, the services and the
@@ -145,6 +154,7 @@ engine::Routine EntryPoint::ManualStart() {
     Systems& update = *_updateSystems;
     update.Add<InitGameSystem>();                  //  1 the main menu and the first state
     update.Add<SetGameStateSystem>();              //  2 game state changes
+    update.Add<IdleRewardSystem>();                //  4 the idle seconds, on the network clock's tick
     update.Add<VibrationSystem>();                 //  5 the buzz at start
     update.Add<AudioSystem>();                     //  6 the saved volumes
     update.Add<CheatSystem>();                     //  7 debug keys and console actions
@@ -210,7 +220,7 @@ engine::Routine EntryPoint::ManualStart() {
         .Inject(*_worldTextService)
         .Inject(*_debugService)
         .Inject(*_prefabFactory);
-    update.Inject(*_audioService);
+    update.Inject(*_audioService).Inject(*_timeManagerService);
     // The engine clock gives the timers their scaled time step.
     update.Inject(GetEngine()->Time());
     // The cheat keys.
@@ -284,6 +294,7 @@ std::unique_ptr<Systems> EntryPoint::UserInterfaceSystems() {
     group->Add<GameScreenSystem>();                //  5 the level's screen
     group->Add<DebugScreenSystem>();               //  6 debug panel
     group->Add<OneStickControlScreenSystem>();     //  7 the joystick
+    group->Add<IdleRewardScreenSystem>();          //  8 the idle reward: collect and upgrade
     group->Add<MainMenuScreenSystem>();            //  9 main menu
     group->Add<SettingScreenInputSystem>();        // 10 the menu's settings
     group->Add<SecondSettingScreenInputSystem>();  // 11 the pause panel's settings
@@ -321,8 +332,12 @@ void EntryPoint::FixedUpdate() {
 }
 
 void EntryPoint::StampIdleTime() {
-    // The idle-reward stamp needs the network time; there is no network clock yet, and without a network
-    // time nothing is written.
+    // Without a network time nothing is written: the key in the save stays, and the next start that gets the
+    // time counts from it.
+    if (_timeManagerService && _timeManagerService->IsNetTimeGot) {
+        _timeManagerService->SaveWithNetTime(data->PlayerData->IdleRewardTimeKey,
+                                             TimeManagerService::TimeSpan::zero());
+    }
 }
 
 void EntryPoint::OnApplicationPause(bool paused) {

@@ -32,6 +32,7 @@ class VibrationService;
 class VfxService;
 class WorldTextService;
 class GameUI;
+class TimeManagerService;
 
 class EntryPoint : public engine::SceneComponent, public ICoroutineRunner {
 public:
@@ -77,12 +78,14 @@ public:
     VibrationService* GetVibrationService() const { return _vibrationService.get(); }
     VfxService* GetVfxService() const { return _vfxService.get(); }
     WorldTextService* GetWorldTextService() const { return _worldTextService.get(); }
+    TimeManagerService* GetTimeManagerService() const { return _timeManagerService.get(); }
 
 private:
     void StampIdleTime();
     void Teardown();
     engine::Engine* GetEngine() const;
 
+    std::unique_ptr<TimeManagerService> _timeManagerService;
     std::unique_ptr<AudioService> _audioService;
     std::unique_ptr<AnalyticService> _analyticService;
     std::unique_ptr<DebugService> _debugService;

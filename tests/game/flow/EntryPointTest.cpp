@@ -188,6 +188,7 @@ TEST_F(GameBootFixture, ScheduleIsTheDesignedOrderOfTheSystemsBuilt) {
     }
     std::vector<std::string> builtToday = {"InitGameSystem",
                                            "SetGameStateSystem",
+                                           "IdleRewardSystem",
                                            "VibrationSystem",
                                            "AudioSystem",
                                            "CheatSystem",
@@ -197,6 +198,7 @@ TEST_F(GameBootFixture, ScheduleIsTheDesignedOrderOfTheSystemsBuilt) {
                                            "GameScreenSystem",
                                            "DebugScreenSystem",
                                            "OneStickControlScreenSystem",
+                                           "IdleRewardScreenSystem",
                                            "MainMenuScreenSystem",
                                            "MissionScreenSystem",
                                            "UpgradeImpactSystem",

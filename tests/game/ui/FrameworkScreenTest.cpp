@@ -51,6 +51,29 @@ TEST_F(ScreenStates, ShowingAgainWhileHidingKeepsTheScreenForGood) {
     EXPECT_EQ(screen.Animator->CurrentStateName(), "Show");
 }
 
+// The last moment of a hide: the controller has reached "Hide" and the wait is in its final frame. A show
+// then (a player tapping "Next level" the frame the completion screen comes up hides and shows the game
+// screen so) must keep the screen; it used to be switched off a frame later, the level's HUD gone for good.
+TEST_F(ScreenStates, ShowingAgainInTheHidesLastFrameKeepsTheScreen) {
+    CountingScreen& screen = MakeScreen("Screen");
+    screen.SetShowState(true);
+    Frames(kSettle);
+
+    screen.SetShowState(false);
+    int frames = 0;
+    while (!(screen.Animator->CurrentStateName() == "Hide" && !screen.Animator->IsInTransition(0))) {
+        ASSERT_LT(++frames, 3 * kSettle) << "the hide never ends";
+        Frames(1);
+    }
+    ASSERT_TRUE(screen.GetObject().ActiveSelf()) << "the wait has not come round to the Hide state yet";
+    screen.SetShowState(true);
+    Frames(3 * kSettle);
+
+    EXPECT_TRUE(screen.GetObject().ActiveSelf());
+    EXPECT_TRUE(screen.ScreenIsShow());
+    EXPECT_EQ(screen.Animator->CurrentStateName(), "Show");
+}
+
 TEST_F(ScreenStates, HidingUnderAnInactiveParentLeavesTheScreensOwnFlag) {
     engine::SceneObject& parent = Scene().CreateObject("Parent");
     CountingScreen& screen = MakeScreen("Screen", &parent);

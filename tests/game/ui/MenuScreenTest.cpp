@@ -91,7 +91,9 @@ class MenuPopupTest : public testing::GameplayTestScene {};
 struct IdleRewardPopup {
     using Screen = IdleRewardScreen;
     static constexpr const char* Template = "idle_reward";
+    static constexpr const char* TitlePath = "Panel/Header/Title";
     static constexpr const char* Title = "Idle reward";
+    static constexpr const char* Message = nullptr;
 };
 using Popups = ::testing::Types<IdleRewardPopup>;
 TYPED_TEST_SUITE(MenuPopupTest, Popups);
@@ -99,12 +101,20 @@ TYPED_TEST_SUITE(MenuPopupTest, Popups);
 TYPED_TEST(MenuPopupTest, ClosesByItsButtonAndByTheBackground) {
     auto& popup = this->template MakeScreen<typename TypeParam::Screen>(TypeParam::Template);
     engine::SceneObject& object = popup.GetObject();
-    EXPECT_EQ(
-        object.GetTransform().Find("Panel/Title")->GetObject().GetComponent<engine::ui::Label>()->GetText(),
-        TypeParam::Title);
-    EXPECT_EQ(
-        object.GetTransform().Find("Panel/Message")->GetObject().GetComponent<engine::ui::Label>()->GetText(),
-        "Coming soon");
+    EXPECT_EQ(object.GetTransform()
+                  .Find(TypeParam::TitlePath)
+                  ->GetObject()
+                  .template GetComponent<engine::ui::Label>()
+                  ->GetText(),
+              TypeParam::Title);
+    if (TypeParam::Message) {
+        EXPECT_EQ(object.GetTransform()
+                      .Find("Panel/Message")
+                      ->GetObject()
+                      .template GetComponent<engine::ui::Label>()
+                      ->GetText(),
+                  TypeParam::Message);
+    }
 
     for (const char* closer : {"Panel/CloseButton", "Background"}) {
         popup.SetShowState(true);

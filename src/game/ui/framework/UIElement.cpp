@@ -55,7 +55,8 @@ engine::Routine UIElement::WaitForHidden(engine::Ref<engine::anim::Animator> ani
         wantToClose = !animator->GetBool(IsShow);
         co_await engine::EndOfFrame{};
     }
-    if (wantToClose && animator) {
+    // A show during the last wait sets "IsShow" again after the loop's own look at it: the screen stays.
+    if (wantToClose && animator && !animator->GetBool(IsShow)) {
         animator->GetObject().SetActive(false);
     }
 }
