@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/terrain/AuthoredGround.h"
+#include "engine/terrain/Terrain.h"
+#include "game/core/MonoEntitiesContainer.h"
 #include "game/core/MonoEntity.h"
 #include "game/core/MonoProviders.h"
 #include "game/core/Utility.h"
@@ -219,6 +223,225 @@ TEST_F(ShippedContent, ItemsAreReadyToBeDugOutAndScanned) {
     EXPECT_LT(points[ItemsGroupType::Medium].second, points[ItemsGroupType::Big].first);
 }
 
+// Every shipped level in play order. A new level gets a row here, so it is checked like the others.
+constexpr const char* kLevelTemplates[] = {
+    "templates/levels/level_1",  "templates/levels/level_2",  "templates/levels/level_3",
+    "templates/levels/level_4",  "templates/levels/level_5",  "templates/levels/level_6",
+    "templates/levels/level_7",  "templates/levels/level_8",  "templates/levels/level_9",
+    "templates/levels/level_10", "templates/levels/level_11", "templates/levels/level_12",
+};
+// The set-up runs one stroke a frame under the loading cover; more than this keeps the player waiting.
+constexpr size_t kMaxSetupStrokes = 58;
+constexpr size_t kMaxNeededKinds = 4;
+// The shovel starts at the level's origin and needs soil under it to dig.
+constexpr float kLeastSoilAtTheStart = 0.5f;
+// The shovel stops short of the soil's edge (it looks ahead for ground), so a find needs room to drive round.
+constexpr float kLeastRoomAtTheEdge = 1.5f;
+// The set-up's trench brush per unit of a trench point's scale.
+constexpr float kTrenchSizePerScale = 0.62f;
+
+// The authored ground of a level's terrain: the surface height (world y) over any point of its footprint.
+class AuthoredSurface {
+public:
+    explicit AuthoredSurface(const engine::terrain::Terrain& terrain)
+        : _desc(terrain.Describe()), _ground(_desc, VoxelsUp(_desc)) {}
+
+    bool Covers(glm::vec3 p, float margin = 0) const {
+        return p.x >= _desc.Origin.x + margin && p.x <= _desc.Origin.x + _desc.ExtentX - margin &&
+               p.z >= _desc.Origin.z + margin && p.z <= _desc.Origin.z + _desc.ExtentZ - margin;
+    }
+    float HeightAt(glm::vec3 p) const {
+        const float vs = _desc.VoxelSize;
+        const auto column = _ground.At(static_cast<int>(std::lround((p.x - _desc.Origin.x) / vs)),
+                                       static_cast<int>(std::lround((p.z - _desc.Origin.z) / vs)));
+        return _desc.Origin.y + column.Height * vs;
+    }
+
+private:
+    static int VoxelsUp(const engine::terrain::TerrainDesc& d) {
+        const int voxels = static_cast<int>(std::ceil(d.Depth / d.VoxelSize - 1e-3f));
+        return (voxels + d.ChunkSize - 1) / d.ChunkSize * d.ChunkSize;
+    }
+    engine::terrain::TerrainDesc _desc;
+    engine::terrain::AuthoredGround _ground;
+};
+
+// The top of the floor the shovel drives on: the Underground box under the soil.
+float FloorTop(const engine::SceneObject& root, int undergroundLayer) {
+    for (const engine::BoxCollider* box : root.GetComponentsInChildren<engine::BoxCollider>()) {
+        if (box->GetObject().Layer() == undergroundLayer) {
+            const engine::Transform& t = box->GetTransform();
+            return t.Position().y + box->Center.y + 0.5f * box->Size.y * t.LocalScale().y;
+        }
+    }
+    return NAN;
+}
+
+float FlatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+TEST_F(ShippedContent, EveryLevelIsSetUpQuicklyOverSoftGroundWithItsFindsUnderTheSoil) {
+    const StaticData& s = Static();
+    ASSERT_EQ(s.Levels.size(), std::size(kLevelTemplates)) << "every level has a row in the table";
+    const int underground = s_db->Layers().NameToLayer("Underground");
+    const std::vector<std::string> sprites = GameSprites().Ids();
+    for (size_t i = 0; i < s.Levels.size(); ++i) {
+        const LevelData& level = *s.Levels[i];
+        SCOPED_TRACE(kLevelTemplates[i]);
+        ASSERT_EQ(level.Prefab.Id(), kLevelTemplates[i]);
+        EXPECT_EQ(level.Id, static_cast<int>(i) + 1);
+        EXPECT_NE(std::find(sprites.begin(), sprites.end(), level.LevelSprite), sprites.end())
+            << "no badge " << level.LevelSprite;
+        const engine::SceneObject& root = level.Prefab->Root();
+        const auto* provider = root.GetComponent<LevelMonoProvider>();
+        ASSERT_NE(provider, nullptr);
+        const LevelProvider& parts = provider->Value;
+        EXPECT_LE(2 * parts.GridPoints.size() + parts.UpdatePoints.size(), kMaxSetupStrokes);
+        ASSERT_TRUE(parts.Terrain);
+        const AuthoredSurface surface(*parts.Terrain);
+        const float floor = FloorTop(root, underground);
+        ASSERT_FALSE(std::isnan(floor)) << "no floor under the soil";
+
+        const glm::vec3 start(0.0f);
+        EXPECT_TRUE(surface.Covers(start, 1.0f)) << "the shovel starts off the soil";
+        EXPECT_GE(surface.HeightAt(start) - floor, kLeastSoilAtTheStart) << "the shovel starts on thin soil";
+        for (const auto& point : parts.GridPoints) {
+            ASSERT_TRUE(point);
+        }
+        for (const auto& point : parts.UpdatePoints) {
+            ASSERT_TRUE(point);
+            const glm::vec3 p = point->Position();
+            SCOPED_TRACE(point->GetObject().Name());
+            EXPECT_TRUE(surface.Covers(p));
+            // The cut opens the surface: a centre deep in the soil would leave a hidden hollow.
+            const float above = p.y - surface.HeightAt(p);
+            EXPECT_GT(above, -0.2f);
+            EXPECT_LT(above, 0.5f);
+            EXPECT_GT(FlatDistance(p, start), point->LocalScale().x * kTrenchSizePerScale + 0.5f)
+                << "a trench under the shovel's start";
+        }
+
+        ASSERT_FALSE(level.NeededItems.empty());
+        EXPECT_LE(level.NeededItems.size(), kMaxNeededKinds);
+        std::set<const ItemData*> kinds;
+        std::vector<glm::vec3> spots;
+        for (size_t k = 0; k < level.NeededItems.size(); ++k) {
+            const ItemAmount& needed = level.NeededItems[k];
+            EXPECT_TRUE(kinds.insert(needed.ItemData.Get()).second) << needed.ItemData.Id() << " twice";
+            int buried = 0;
+            for (const SpawnStruct& spawn : parts.SpawnStructs) {
+                if (spawn.ParentTransform && spawn.IsPickable && spawn.ItemLevelIdx == static_cast<int>(k)) {
+                    EXPECT_EQ(spawn.ItemData.Get(), needed.ItemData.Get());
+                    buried += static_cast<int>(spawn.ParentTransform->Children().size());
+                }
+            }
+            EXPECT_GE(buried, needed.Amount) << needed.ItemData.Id() << ": fewer buried than needed";
+        }
+        for (const SpawnStruct& spawn : parts.SpawnStructs) {
+            ASSERT_TRUE(spawn.ParentTransform);
+            ASSERT_TRUE(spawn.ItemData);
+            EXPECT_LT(spawn.ItemLevelIdx, static_cast<int>(level.NeededItems.size()));
+            const engine::Bounds model = ModelBounds(spawn.ItemData->Prefab->Root());
+            for (const engine::Transform* point : spawn.ParentTransform->Children()) {
+                const glm::vec3 p = point->Position();
+                SCOPED_TRACE(spawn.ItemData.Id() + " at " + point->GetObject().Path());
+                EXPECT_TRUE(surface.Covers(p, kLeastRoomAtTheEdge)) << "too near the edge to dig round";
+                EXPECT_GT(p.y, floor) << "under the floor";
+                EXPECT_LT(p.y + model.Max.y, surface.HeightAt(p)) << "shows above the ground";
+                EXPECT_GT(FlatDistance(p, start), 1.5f) << "found before the first move";
+                for (const glm::vec3& other : spots) {
+                    EXPECT_GT(FlatDistance(p, other), 1.2f) << "two finds in one spot";
+                }
+                spots.push_back(p);
+            }
+        }
+    }
+}
+
+// Pieces of decor stand on the rim round the soil, where digging never undercuts them, on a rim piece's top.
+TEST_F(ShippedContent, LevelDecorStandsOnTheRim) {
+    for (const auto& level : Static().Levels) {
+        SCOPED_TRACE(level.Id());
+        const engine::SceneObject& root = level->Prefab->Root();
+        const engine::Transform* decor = root.GetTransform().Find("Decor");
+        const engine::Transform* rim = root.GetTransform().Find("Rim");
+        if (!decor || decor->Children().empty()) {
+            continue;
+        }
+        ASSERT_NE(rim, nullptr);
+        const AuthoredSurface surface(*root.GetComponent<LevelMonoProvider>()->Value.Terrain);
+        for (const engine::Transform* piece : decor->Children()) {
+            const glm::vec3 p = piece->Position();
+            SCOPED_TRACE(piece->GetObject().Name());
+            EXPECT_FALSE(surface.Covers(p)) << "on the soil";
+            float top = -INFINITY;
+            for (const engine::MeshRenderer* r :
+                 rim->GetObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+                const engine::Transform& box = r->GetTransform();
+                const glm::vec3 half = 0.5f * box.LocalScale(), c = box.Position();
+                if (std::abs(p.x - c.x) <= half.x && std::abs(p.z - c.z) <= half.z) {
+                    top = std::max(top, c.y + half.y);
+                }
+            }
+            EXPECT_NEAR(p.y, top, 0.05f) << "floating or sunk";
+        }
+    }
+}
+
+// The small things a level buries besides its finds (pieces of decor its container gives entities) lie in
+// the soil, where the digging brings them up, not on show.
+TEST_F(ShippedContent, LevelsBuryTheirDecorPiecesUnderTheSoil) {
+    const int underground = s_db->Layers().NameToLayer("Underground");
+    for (const auto& level : Static().Levels) {
+        SCOPED_TRACE(level.Id());
+        const engine::SceneObject& root = level->Prefab->Root();
+        const auto* container = root.GetComponent<MonoEntitiesContainer>();
+        ASSERT_NE(container, nullptr) << "the level's entity-bearing children get no entities";
+        const AuthoredSurface surface(*root.GetComponent<LevelMonoProvider>()->Value.Terrain);
+        const float floor = FloorTop(root, underground);
+        for (const auto& entity : container->MonoEntities) {
+            ASSERT_TRUE(entity);
+            const engine::SceneObject& piece = entity->GetObject();
+            SCOPED_TRACE(piece.Path());
+            EXPECT_NE(piece.GetComponent<DecorMonoProvider>(), nullptr);
+            const glm::vec3 p = piece.GetTransform().Position();
+            const engine::Bounds model = ModelBounds(piece);
+            EXPECT_TRUE(surface.Covers(p, kLeastRoomAtTheEdge));
+            EXPECT_GT(p.y, floor);
+            EXPECT_LT(model.Max.y, surface.HeightAt(p)) << "shows above the ground";
+        }
+    }
+}
+
+// The first level is the gentle one; after it the finds grow in number and the coins paid with them.
+TEST_F(ShippedContent, LevelsGrowHarderAndPayMore) {
+    const auto& levels = Static().Levels;
+    auto finds = [](const LevelData& level) {
+        int total = 0;
+        for (const ItemAmount& needed : level.NeededItems) {
+            total += needed.Amount;
+        }
+        return total;
+    };
+    ASSERT_GE(levels.size(), 2u);
+    EXPECT_EQ(levels[0]->NeededItems.size(), 1u);
+    EXPECT_EQ(levels[0]->NeededItems[0].ItemData.Get(), Static().TutorialItemData.Get());
+    for (size_t i = 1; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i].Id());
+        EXPECT_GE(finds(*levels[i]), finds(*levels[i - 1]));
+        EXPECT_GT(levels[i]->RewardCoins, levels[i - 1]->RewardCoins);
+    }
+    EXPECT_GT(finds(*levels.back()), finds(*levels.front()));
+    std::set<const ItemData*> used;
+    for (const auto& level : levels) {
+        for (const ItemAmount& needed : level->NeededItems) {
+            used.insert(needed.ItemData.Get());
+        }
+    }
+    EXPECT_EQ(used.size(), Static().AllItems.size()) << "a kind no level asks for";
+}
+
 TEST_F(ShippedContent, DecorPiecesWaitKinematicAndPopOut) {
     const StaticData& s = Static();
     int pieces = 0;
@@ -235,6 +458,9 @@ TEST_F(ShippedContent, DecorPiecesWaitKinematicAndPopOut) {
         const engine::Rigidbody* body = root.GetComponent<engine::Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->IsKinematic) << "it waits in the ground until dug out";
+        const auto* bodyProvider = root.GetComponent<RigidbodyMonoProvider>();
+        ASSERT_NE(bodyProvider, nullptr) << "digging it out finds its body here to let it go";
+        EXPECT_EQ(bodyProvider->Value.Value.Get(), body);
         EXPECT_TRUE(body->UseGravity);
         // Dug out, it is pushed by 200 N for one 0.02 s step: light enough to rise half a metre at least.
         float speed = 200.0f * 0.02f / body->Mass;

@@ -234,9 +234,8 @@ TEST_P(CompleteScreenButtons, PayWhatTheScreenShowsAndAdvance) {
     Button().SimulateClick();
 
     EXPECT_FALSE(Complete().ScreenIsShow());
-    // The last of the five levels wraps to a random one of the second to the fourth.
-    EXPECT_GE(Player().LevelIdx, 1);
-    EXPECT_LE(Player().LevelIdx, 3);
+    // Level 5 is followed by level 6 (the wrap after the last level is NextLevelIdx's).
+    EXPECT_EQ(Player().LevelIdx, 5);
     EXPECT_EQ(Player().EventLevelIdx, 8);
     EXPECT_FALSE(Runtime().IsGotLevelUp);
     EXPECT_EQ(Player().Boosters.At(BoosterType::BigShovel), 3);

@@ -72,6 +72,89 @@ SpritePicture PaintVolcanoBadge() {
                   Solid({Circle({44, 76}, 7), Circle({56, 82}, 8)}, {0.5f, 0.45f, 0.5f, 0.8f}, false)});
 }
 
+// Orange and red trees on a brown hill under a hazy autumn sky, a leaf falling.
+SpritePicture PaintAutumnBadge() {
+    const engine::Color trunk{0.45f, 0.28f, 0.16f};
+    return Badge({0.98f, 0.78f, 0.5f}, {1.0f, 0.93f, 0.78f},
+                 {Solid({Circle({40, -30}, 56)}, {0.66f, 0.4f, 0.22f}),
+                  Solid({Box({30, 38}, {3, 12})}, trunk, false), Solid({Circle({30, 52}, 15)}, kOrange),
+                  Solid({Box({68, 32}, {3, 12})}, trunk, false), Solid({Circle({68, 46}, 13)}, kRed),
+                  Solid({Box({80, 74}, {5, 3}, 2, 30)}, {0.95f, 0.7f, 0.15f}, false)});
+}
+
+// A banded red mesa under a pale morning sky.
+SpritePicture PaintCanyonBadge() {
+    const engine::Color rock{0.78f, 0.36f, 0.22f};
+    return Badge({0.55f, 0.8f, 1.0f}, {1.0f, 0.88f, 0.72f},
+                 {Solid({Circle({24, 78}, 8)}, kYellow, false),
+                  Solid({Polygon({{14, 8}, {24, 58}, {70, 58}, {84, 8}}, 2)}, rock),
+                  Detail({Box({48, 44}, {28, 2.5f})}, {0.62f, 0.26f, 0.16f}),
+                  Detail({Box({48, 28}, {32, 2.5f})}, {0.9f, 0.5f, 0.3f}),
+                  Solid({Box({50, 4}, {50, 8})}, {0.85f, 0.55f, 0.35f})});
+}
+
+// A palm leaning over a pool between yellow dunes.
+SpritePicture PaintOasisBadge() {
+    const engine::Color leaf{0.3f, 0.68f, 0.3f};
+    return Badge({1.0f, 0.82f, 0.4f}, {1.0f, 0.95f, 0.75f},
+                 {Solid({Circle({20, -28}, 50), Circle({86, -34}, 52)}, {0.93f, 0.68f, 0.32f}),
+                  Solid({Box({56, 18}, {18, 5}, 5)}, {0.25f, 0.65f, 0.85f}, false),
+                  Solid({Capsule({34, 14}, {40, 60}, 3.5f)}, {0.6f, 0.42f, 0.25f}, false),
+                  Solid({Capsule({40, 62}, {22, 54}, 4), Capsule({40, 62}, {58, 56}, 4),
+                         Capsule({40, 62}, {30, 72}, 3.5f), Capsule({40, 62}, {54, 70}, 3.5f)},
+                        leaf)});
+}
+
+// Reeds and a lily pad on dark water under a grey-green sky.
+SpritePicture PaintMarshBadge() {
+    const engine::Color reed{0.42f, 0.55f, 0.22f};
+    const engine::Color head{0.48f, 0.3f, 0.16f};
+    return Badge({0.62f, 0.74f, 0.62f}, {0.86f, 0.92f, 0.8f},
+                 {Solid({Box({50, 16}, {50, 22})}, {0.22f, 0.42f, 0.42f}, false),
+                  Solid({Box({60, 24}, {14, 4}, 4)}, {0.4f, 0.7f, 0.3f}),
+                  Solid({Capsule({22, 20}, {22, 64}, 2), Capsule({32, 20}, {34, 54}, 2),
+                         Capsule({80, 20}, {78, 60}, 2)},
+                        reed, false),
+                  Solid({Capsule({22, 58}, {22, 68}, 4), Capsule({34, 50}, {34, 58}, 4),
+                         Capsule({78, 54}, {78, 64}, 4)},
+                        head)});
+}
+
+// Snow-capped peaks and a snowflake in a cold blue sky.
+SpritePicture PaintFrostBadge() {
+    const engine::Color rock{0.52f, 0.6f, 0.74f};
+    const engine::Color snow{0.96f, 0.98f, 1.0f};
+    return Badge({0.45f, 0.66f, 0.92f}, {0.84f, 0.92f, 1.0f},
+                 {Solid({Star({76, 76}, 9, 3.5f, 6)}, snow, false),
+                  Solid({Polygon({{4, 8}, {36, 62}, {64, 8}}, 1)}, rock),
+                  Solid({Polygon({{36, 8}, {66, 50}, {96, 8}}, 1)}, {0.62f, 0.7f, 0.84f}),
+                  Detail({Polygon({{27, 47}, {36, 62}, {45, 47}, {40, 50}, {36, 45}, {32, 50}})}, snow),
+                  Detail({Polygon({{59, 40}, {66, 50}, {73, 40}, {69, 43}, {66, 39}, {63, 43}})}, snow),
+                  Solid({Box({50, 4}, {50, 8})}, snow)});
+}
+
+// A crater glowing orange at its mouth, embers rising into a dark sky.
+SpritePicture PaintCraterBadge() {
+    const engine::Color ash{0.3f, 0.24f, 0.24f};
+    return Badge(
+        {0.16f, 0.12f, 0.2f}, {0.5f, 0.22f, 0.2f},
+        {Solid({Polygon({{4, 6}, {30, 46}, {70, 46}, {96, 6}}, 3)}, ash),
+         Detail({Box({50, 46}, {20, 3}, 3)}, {1.0f, 0.5f, 0.12f}),
+         Detail({Capsule({36, 44}, {25, 27}, 2), Capsule({63, 44}, {74, 27}, 2)}, {0.96f, 0.36f, 0.12f}),
+         Solid({Circle({44, 62}, 3), Circle({56, 70}, 2.5f), Circle({50, 80}, 2)}, kOrange, false)});
+}
+
+// A wrecked boat's mast and flag on a sandy cove by the sea.
+SpritePicture PaintCoveBadge() {
+    const engine::Color wood{0.55f, 0.34f, 0.18f};
+    return Badge({0.4f, 0.72f, 1.0f}, {0.78f, 0.92f, 1.0f},
+                 {Solid({Box({50, 30}, {50, 14})}, {0.16f, 0.5f, 0.86f}, false),
+                  Solid({Circle({70, -22}, 44)}, {1.0f, 0.88f, 0.58f}),
+                  Solid({Polygon({{30, 28}, {70, 28}, {62, 16}, {36, 16}}, 2)}, wood),
+                  Solid({Capsule({48, 28}, {48, 74}, 2)}, wood, false),
+                  Solid({Polygon({{50, 72}, {66, 66}, {50, 60}}, 1)}, kRed)});
+}
+
 }  // namespace
 
 void RegisterLevelBadgeSprites(engine::ui::SpriteSheet& sheet) {
@@ -80,6 +163,13 @@ void RegisterLevelBadgeSprites(engine::ui::SpriteSheet& sheet) {
     sheet.Register("sprites/levels/level_3", PaintBeachBadge);
     sheet.Register("sprites/levels/level_4", PaintSnowBadge);
     sheet.Register("sprites/levels/level_5", PaintVolcanoBadge);
+    sheet.Register("sprites/levels/level_6", PaintAutumnBadge);
+    sheet.Register("sprites/levels/level_7", PaintCanyonBadge);
+    sheet.Register("sprites/levels/level_8", PaintOasisBadge);
+    sheet.Register("sprites/levels/level_9", PaintMarshBadge);
+    sheet.Register("sprites/levels/level_10", PaintFrostBadge);
+    sheet.Register("sprites/levels/level_11", PaintCraterBadge);
+    sheet.Register("sprites/levels/level_12", PaintCoveBadge);
 }
 
 }  // namespace game
