@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Ui.h"
 #include "game/bot/HighlightedButton.h"
 #include "game/core/EntryPoint.h"
@@ -26,6 +27,7 @@
 #include "game/ui/menu/MainMenuScreen.h"
 #include "game/ui/results/LevelCompleteScreen.h"
 #include "game/ui/results/LevelFailedScreen.h"
+#include "game/ui/tutorial/TutorialQuery.h"
 
 namespace game {
 
@@ -124,6 +126,12 @@ void Autoplayer::Step() {
     if (!entry) {
         return;
     }
+    // The moving lesson ends on the stick's first touch. A finger already on the stick when the lesson comes
+    // up does not count: lift it, as a player would, and the next press ends the lesson.
+    if (_held && FindTutorialHighlight(_host.GetScene()).Joystick) {
+        LetGo();
+        return;
+    }
     const BotScreenView view = Look(*entry);
     FollowLevel(*entry, view);
     _action = ChooseAction(view);
@@ -144,7 +152,7 @@ BotScreenView Autoplayer::Look(EntryPoint& entry) {
     const GameUI& ui = *entry.ui;
     const RuntimeData& runtime = *entry.data->RuntimeData;
     BotScreenView view;
-    view.Highlighted = FindHighlightedButton(_host.GetScene()) != nullptr;
+    view.Highlighted = HighlightedButton() != nullptr;
     view.LevelComplete = Shows(ui.LevelCompleteScreen);
     view.LevelFailed = Shows(ui.LevelFailedScreen);
     view.MainMenu = Shows(ui.MainMenuScreen);
@@ -275,7 +283,15 @@ void Autoplayer::Hold(EntryPoint& entry, glm::vec2 direction) {
         input.InjectPointer(_pressPoint, true);
         _fingerAt = _pressPoint;
         _held = true;
+        _pressFrame = _host.Time().FrameCount();
         _direction = glm::vec2(0.0f);
+        return;
+    }
+    // A press that something else caught (a hint fading out over the stick) leaves the stick free: lift the
+    // finger and press again, as a player whose touch did nothing would.
+    const engine::ui::Joystick* stick = screen->floatingJoystick.Get();
+    if (stick && !stick->IsHeld() && _host.Time().FrameCount() > _pressFrame + 2) {
+        LetGo();
         return;
     }
     float reach = 60.0f;
@@ -301,7 +317,7 @@ ActionButton* Autoplayer::ButtonFor(BotAction action, EntryPoint& entry) {
     const GameUI& ui = *entry.ui;
     switch (action) {
         case BotAction::TapHighlighted:
-            return FindHighlightedButton(_host.GetScene());
+            return HighlightedButton();
         case BotAction::TapNextLevel:
             return ui.LevelCompleteScreen ? ui.LevelCompleteScreen->getRewardAndGoToTheMainMenu.Get()
                                           : nullptr;
@@ -314,6 +330,17 @@ ActionButton* Autoplayer::ButtonFor(BotAction action, EntryPoint& entry) {
             break;
     }
     return nullptr;
+}
+
+// The button to tap for the tutorial: the one its running button step highlights and that takes taps; a
+// lesson that listens to the stick instead is ended by digging. Without a tutorial step, any button a step
+// lifts above the interface.
+ActionButton* Autoplayer::HighlightedButton() {
+    engine::Scene& scene = _host.GetScene();
+    if (TutorialHighlight highlight = FindTutorialHighlight(scene)) {
+        return highlight.TapTarget ? highlight.Button : nullptr;
+    }
+    return FindHighlightedButton(scene);
 }
 
 // A tap the UI refuses (the button still fading in, or covered by the loading cover) is tried again next

@@ -80,6 +80,7 @@ private:
     void FollowLevel(EntryPoint& entry, const BotScreenView& view);
     void Dig(EntryPoint& entry);
     ActionButton* ButtonFor(BotAction action, EntryPoint& entry);
+    ActionButton* HighlightedButton();
     void TapButton(ActionButton& button);
     void Hold(EntryPoint& entry, glm::vec2 direction);
     bool LetGo();
@@ -93,6 +94,7 @@ private:
 
     // The finger on the joystick.
     bool _held = false;
+    uint64_t _pressFrame = 0;
     glm::vec2 _pressPoint{0.0f};
     glm::vec2 _fingerAt{0.0f};
     glm::vec2 _direction{0.0f};

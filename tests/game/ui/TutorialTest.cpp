@@ -342,9 +342,29 @@ TEST_F(Tutorial, CompleteAllTutorialsHidesEveryHintInItsFrame) {
         // Finished by request, the elements stay as they were: still lifted, the game still frozen.
         EXPECT_TRUE(Element("Booster")["lifted"].get<bool>());
         EXPECT_EQ(State()["timeScale"], 0.0);
+        // Moving chains on into digging, but digging is finished too: its hint would stay up for good, as no
+        // dig-out finishes a finished step again.
         Frames(1);
-        EXPECT_EQ(Shown(), std::vector<std::string>{"DigIt"}) << "moving chains on into digging";
+        EXPECT_EQ(Shown(), std::vector<std::string>{}) << "a finished step does not start again";
     }
+}
+
+// A retried first level whose player never touched the stick: the set-up asks for the moving lesson again,
+// and a touch the moment the level comes up finishes it before that request is handled. The lesson stays
+// finished, its hint and its lifted layer gone, and digging comes next.
+TEST_F(Tutorial, ATouchBeforeTheRetriedLevelsRequestKeepsMovingFinished) {
+    PlayLevel();
+    ASSERT_EQ(Shown(), std::vector<std::string>{"Movement"});
+    World().NewEntity().Get<StartTutorialRequest>().TutorialStep = TutorialStep::Movement;
+    engine->GetScene()
+        .Find("GameUI/OneStickControlScreen/MovementTutorial/TutorialButton")
+        ->GetComponent<ActionButton>()
+        ->SimulateClick();
+    Frames(2);
+    EXPECT_TRUE(Player().TutrorialStates.At(TutorialStep::Movement));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"DigIt"});
+    EXPECT_FALSE(Element("Movement")["lifted"].get<bool>());
+    EXPECT_EQ(State()["current"], "DigIt");
 }
 
 // The hint screens come from the content's table, one per step.

@@ -13,7 +13,13 @@ namespace game {
 
 void TutorialSystem::Run() {
     for (engine::ecs::Entity request : _startRequests) {
-        StartStep(request.Get<StartTutorialRequest>().TutorialStep);
+        const TutorialStep step = request.Get<StartTutorialRequest>().TutorialStep;
+        // A finished step never starts again. The level's set-up asks only for unfinished steps, but its
+        // request waits a frame, and a touch in that frame (the stick pressed the moment a retried level
+        // comes up) may finish the step first: starting it then would put its hint back for good.
+        if (!_data->PlayerData->TutrorialStates.At(step)) {
+            StartStep(step);
+        }
         request.Del<StartTutorialRequest>();
     }
     for (engine::ecs::Entity request : _completeRequests) {
