@@ -31,20 +31,20 @@ void main() {
     vec4 w = u_ViewProjectInverse * vec4(vUV * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
     vec3 world = w.xyz / w.w;
     float d = distance(world.xz, u_RevealOrigin.xz);
-    float strength = u_OverlayEmission / 5.0 * (1.0 - u_Fade);
-    float inside = 1.0 - smoothstep(u_Radius - 0.05, u_Radius + 0.05, d);
-    // The band: sharp at the front, trailing off behind it.
+    float strength = clamp(u_OverlayEmission / 5.0, 0.0, 1.0) * (1.0 - u_Fade);
+    float inside = 1.0 - smoothstep(u_Radius - 0.04, u_Radius + 0.04, d);
+    // The band: sharp at the front, trailing off behind it, with a bright crest on the front edge.
     float behind = u_Radius - d;
     float band = inside * (1.0 - smoothstep(0.0, uRingWidth, behind));
-    float crest = 1.0 - smoothstep(0.0, 0.12, abs(behind));
+    float crest = 1.0 - smoothstep(0.0, 0.1, abs(behind));
     // Ripples behind the band, moving out with it, weaker towards the origin.
     float phase = fract((d - u_Radius) / max(uRippleSpacing, 0.01));
-    float ripple = inside * smoothstep(0.75, 1.0, phase) * clamp(d / max(u_Radius, 0.01), 0.0, 1.0);
-    vec3 glow = uGlowColor.rgb * uGlowColor.a * inside;
-    vec3 ring = uRingColor.rgb * (band * 0.8 + crest * 0.9 + ripple * 0.35);
-    vec3 lit = source.rgb + (glow + ring) * strength;
-    // A touch of the ring's colour mixed in keeps it visible over bright ground.
-    lit = mix(lit, uRingColor.rgb, clamp(crest * 0.5 * strength, 0.0, 1.0));
+    float ripple = inside * smoothstep(0.8, 1.0, phase) * smoothstep(0.0, 1.0, d / max(u_Radius, 0.01));
+    // Inside: the ground glows in the glow's colour; then the ripples and the band in the ring's colour, and
+    // the crest brightest.
+    vec3 lit = source.rgb + uGlowColor.rgb * uGlowColor.a * inside * strength;
+    lit = mix(lit, uRingColor.rgb, clamp((ripple * 0.4 + band * band * 0.75) * strength, 0.0, 1.0));
+    lit = mix(lit, mix(uRingColor.rgb, vec3(1.0), 0.6), clamp(crest * 0.8 * strength, 0.0, 1.0));
     fragColor = vec4(min(lit, vec3(1.0)), source.a);
 }
 )";
