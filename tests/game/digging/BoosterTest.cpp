@@ -252,6 +252,24 @@ TEST_F(Boosters, TwoDynamitesInOneFrameCarveTwice) {
         << "the blast lives one frame";
 }
 
+TEST_F(Boosters, DynamiteOpensTheGroundAroundTheShovelDownToTheFloor) {
+    // The shovel stands on the floor under the soil: the crater must open the soil above, not under, it.
+    const glm::vec3 at = ShovelPosition();
+    auto groundAt = [&](float dx) {
+        const engine::Json probe =
+            Run("probe " + std::to_string(at.x + dx) + " " + std::to_string(at.z + 0.0f));
+        EXPECT_TRUE(probe["hit"].get<bool>()) << probe.dump();
+        return probe.value("y", 0.0f);
+    };
+    const float radius = Booster(BoosterType::Dynamite).Value;
+    const float nearBefore = groundAt(radius * 0.5f);
+    const float farBefore = groundAt(radius * 1.6f);
+    Tap(BoosterType::Dynamite);
+    Frames(5);
+    EXPECT_LT(groundAt(radius * 0.5f), nearBefore - 0.5f) << "inside the crater";
+    EXPECT_NEAR(groundAt(radius * 1.6f), farBefore, 0.05f) << "beyond it";
+}
+
 TEST_F(Boosters, FourRequestsOfDifferentTypesInOneFrameEachReachTheirOwnSystem) {
     // Each system takes only its own type: one that took every request would starve the systems after it.
     const float base = Brush()["base"].get<float>();
