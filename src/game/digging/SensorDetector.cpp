@@ -99,6 +99,18 @@ void SensorDetector::OnDisable() {
         material->SetFloat("_OverlayEmission", 0);
         material->SetFloat("_Radius", 0);
     }
+    // A shovel that goes mid-sweep (the level left, the shovel pooled) takes its reveal with it: the camera
+    // keeps no pass for a sensor that no longer runs, and the sensor comes back idle.
+    if (_startSensor || _killSensor) {
+        if (CameraEffect* effect = _sensorCameraEffect.Get()) {
+            effect->SetEnabled(false);
+        }
+        _startSensor = false;
+        _killSensor = false;
+        _timer = 0;
+        _timerKill = 0;
+        _currentRadius = 0;
+    }
 }
 
 void SensorDetector::SetRevealParameters(float radius, float emission, float fade) {

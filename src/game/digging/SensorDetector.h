@@ -2,7 +2,8 @@
 // The scanner's sensor on the shovel: it runs the reveal on screen on a clock of its own. A start sweeps the
 // ring out from where the shovel stands to `_maxDistance` at `_speed`, holds it while it fades for
 // `_killTime`, then switches the camera's effect off again (idle → sweeping → fading → idle). A start while
-// sweeping or fading is ignored. Key E starts it without a booster (a development aid).
+// sweeping or fading is ignored. Key E starts it without a booster (a development aid). Disabled mid-sweep
+// (its shovel gone with the level), it switches the effect off and is idle when it comes back.
 
 #include <glm/vec3.hpp>
 

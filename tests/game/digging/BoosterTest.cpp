@@ -405,6 +405,20 @@ TEST_F(Boosters, SensorIgnoresAStartWhileSweepingOrFading) {
     EXPECT_NE(sensor.Origin(), origin);
 }
 
+TEST_F(Boosters, ShovelGoingMidSweepTakesTheRevealWithIt) {
+    Tap(BoosterType::Scanner);
+    Frames(10);
+    ASSERT_TRUE(State()["cameraEffect"]["attached"].get<bool>());
+    engine::SceneObject& shovel = *Shovel().Get<GameObjectProvider>().Value;
+    SensorDetector& sensor = Sensor();
+    shovel.SetActive(false);
+    EXPECT_FALSE(State()["cameraEffect"]["attached"].get<bool>()) << "no pass left on the camera";
+    shovel.SetActive(true);
+    EXPECT_EQ(sensor.CurrentState(), SensorDetector::State::Idle);
+    sensor.StartSensor();
+    EXPECT_EQ(sensor.CurrentState(), SensorDetector::State::Sweeping) << "and it starts again";
+}
+
 TEST_F(Boosters, KeyEStartsTheRevealWithoutAScan) {
     Run("key E press");
     Frames(30);
