@@ -37,8 +37,7 @@ void BigShovelBoosterSystem::Run() {
         }
         request.Del<UseBoosterRequest>();
     }
-    for (engine::ecs::Entity ended : _ended) {
-        (void)ended;
+    for ([[maybe_unused]] engine::ecs::Entity ended : _ended) {
         _audioService->Play(Sounds::DisablePowerUpSound);
         if (parts.Diggable) {
             parts.Diggable->RestoreBrushSize();

@@ -37,8 +37,7 @@ void SpeedUpShovelBoosterSystem::Run() {
         _world->NewEntity().Get<Timer<EndSpeedUpShovelBoosterTimer>>().Value = booster.WorkingTime;
         request.Del<UseBoosterRequest>();
     }
-    for (engine::ecs::Entity ended : _ended) {
-        (void)ended;
+    for ([[maybe_unused]] engine::ecs::Entity ended : _ended) {
         if (animator) {
             animator->SetFloat(Animations::DigMultiplier, 1.0f);
         }
