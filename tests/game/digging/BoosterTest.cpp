@@ -127,8 +127,9 @@ protected:
 struct BoosterCase {
     const char* Name;
     BoosterType Type;
-    // While it works: the brush as a factor of its base size, the dig animation's multiplier ("" = the
-    // booster's Value), the wind lines, the sound and the effect of its start, and a countdown left.
+    // While it works: whether the brush has grown by the booster's Value, whether the dig animation's
+    // multiplier is the Value (else 1), the wind lines, the sound and the effect of its start, and whether a
+    // countdown runs.
     bool BrushGrows;
     bool MultiplierIsValue;
     bool WindLines;
@@ -184,13 +185,17 @@ TEST_P(EachBooster, StartsAndEnds) {
         ASSERT_EQ(during["scanners"].size(), 1u);
     }
 
-    // Just before a timed booster's end nothing has changed back; just after, all has.
+    // Just before a timed booster's end nothing has changed back; just after, all has. The scan ends once its
+    // radius has passed Value; dynamite has nothing to end.
     const float working =
-        c.Timed ? booster.WorkingTime
-                : booster.Value / Data().BalanceData->ScannerSpeed + 2.0f / 60.0f;  // the scan passes Value
+        c.Timed ? booster.WorkingTime : booster.Value / Data().BalanceData->ScannerSpeed + 2.0f / 60.0f;
     Seconds(working - 0.1f);
     if (c.Timed) {
-        EXPECT_EQ(State()["timers"].size(), 1u) << "still working";
+        engine::Json late = State();
+        EXPECT_EQ(late["timers"].size(), 1u) << "still working";
+        EXPECT_EQ(Brush()["boosted"].get<bool>(), c.BrushGrows);
+        EXPECT_FLOAT_EQ(late["digMultiplier"].get<float>(), c.MultiplierIsValue ? booster.Value : 1.0f);
+        EXPECT_EQ(late["windLines"].get<bool>(), c.WindLines);
     }
     Seconds(0.2f);
     engine::Json after = State();
