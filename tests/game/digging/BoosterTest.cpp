@@ -222,6 +222,39 @@ INSTANTIATE_TEST_SUITE_P(
                                   ""}),
     [](const ::testing::TestParamInfo<BoosterCase>& info) { return std::string(info.param.Name); });
 
+TEST_F(Boosters, SpeedUpQuickensTheDigButNotTheDrive) {
+    // One stab, from the stick's first dig to its carve, and the shovel's speed with the stick held.
+    struct Drive {
+        int StabFrames = 0;
+        float Speed = 0;
+    };
+    auto drive = [&](float x) {
+        Drive d;
+        Run("stick " + std::to_string(x) + " 1");
+        for (int i = 0; i < 300 && !Shovel().Has<InDigState>(); ++i) {
+            Frames(1);
+        }
+        EXPECT_TRUE(Shovel().Has<InDigState>()) << "no dig started";
+        while (Shovel().Has<InDigState>() && d.StabFrames < 300) {
+            Frames(1);
+            ++d.StabFrames;
+        }
+        Seconds(0.5f);
+        const engine::Json velocity = Run("get shovel")["velocity"];
+        d.Speed = glm::length(glm::vec2(velocity[0].get<float>(), velocity[2].get<float>()));
+        Run("release");
+        Seconds(1.0f);
+        return d;
+    };
+    const Drive normal = drive(0.3f);
+    Tap(BoosterType::SpeedUp);
+    const Drive fast = drive(-0.3f);
+    const float factor = Booster(BoosterType::SpeedUp).Value;
+    EXPECT_NEAR(static_cast<float>(fast.StabFrames), normal.StabFrames / factor, 2.0f)
+        << normal.StabFrames << " frames a stab before, " << fast.StabFrames << " with the speed-up";
+    EXPECT_NEAR(fast.Speed, normal.Speed, 0.05f * normal.Speed);
+}
+
 TEST_F(Boosters, TwoBigShovelsThreeSecondsApartRestoreAtTheFirstTimersEnd) {
     const BoosterData& booster = Booster(BoosterType::BigShovel);
     ASSERT_GT(booster.WorkingTime, 3.5f);
