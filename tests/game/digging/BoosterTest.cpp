@@ -259,6 +259,7 @@ TEST_F(Boosters, TwoBigShovelsThreeSecondsApartRestoreAtTheFirstTimersEnd) {
     const BoosterData& booster = Booster(BoosterType::BigShovel);
     ASSERT_GT(booster.WorkingTime, 3.5f);
     const float base = Brush()["base"].get<float>();
+    const glm::vec3 start = Shovel().Get<GameObjectProvider>().Value->GetTransform().LocalScale();
     Tap(BoosterType::BigShovel);
     Seconds(3.0f);
     Tap(BoosterType::BigShovel);
@@ -276,6 +277,22 @@ TEST_F(Boosters, TwoBigShovelsThreeSecondsApartRestoreAtTheFirstTimersEnd) {
     Seconds(3.0f);
     EXPECT_TRUE(State()["timers"].empty());
     EXPECT_FLOAT_EQ(Brush()["size"].get<float>(), base);
+    Seconds(0.6f);  // the last punch settles
+    const glm::vec3 scale = Shovel().Get<GameObjectProvider>().Value->GetTransform().LocalScale();
+    EXPECT_NEAR(glm::distance(scale, start), 0.0f, 1e-4f) << "four punches, and the shovel is back";
+}
+
+TEST_F(Boosters, PunchesThatOverlapLeaveTheShovelAtItsSize) {
+    // A second big shovel while the first one's punch still runs: the older punch is put back first, so the
+    // new one does not start from (and settle at) a half-punched size.
+    engine::Transform& transform = Shovel().Get<GameObjectProvider>().Value->GetTransform();
+    const glm::vec3 start = transform.LocalScale();
+    Tap(BoosterType::BigShovel);
+    Frames(6);
+    ASSERT_GT(glm::distance(transform.LocalScale(), start), 0.01f) << "the punch runs";
+    Tap(BoosterType::BigShovel);
+    Seconds(1.0f);
+    EXPECT_NEAR(glm::distance(transform.LocalScale(), start), 0.0f, 1e-4f);
 }
 
 TEST_F(Boosters, TwoDynamitesInOneFrameCarveTwice) {
