@@ -7,7 +7,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/input/Key.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflection.h"
@@ -36,7 +35,6 @@ public:
     float Radius() const { return _currentRadius; }
     float Duration() const { return _duration; }
     State CurrentState() const;
-    CameraEffect* Effect() const { return _sensorCameraEffect.Get(); }
 
     void Update() override;
     void OnDisable() override;
