@@ -3,7 +3,8 @@
 //   with blob shadows, one outlined item buried under the ground;
 // - a 32 × 32 m voxel terrain drawn by its TerrainRenderer, still and while the shovel carves it each frame;
 // - a level-sized shaped ground with its own colours under the level's cameras;
-// - 500 live particles (simulated and drawn), and their simulation alone.
+// - 500 live particles (simulated and drawn), and their simulation alone;
+// - the dig site under the scanner's reveal: its camera effect off (idle, no pass) and sweeping.
 //
 //     bench_render [--screenshot=path.png] [benchmark flags]
 //
@@ -30,6 +31,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/terrain/Terrain.h"
+#include "game/digging/CameraEffect.h"
+#include "game/digging/ScanRevealShader.h"
 #include "support/EngineModules.h"
 
 namespace {
@@ -201,6 +204,41 @@ void BM_DigSiteFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DigSiteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The dig site with the scanner's reveal on its camera: /0 with the effect switched off (as while the sensor
+// is idle: the camera carries no pass), /1 with the ring sweeping halfway out.
+void BM_DigSiteScanReveal(benchmark::State& state) {
+    Context& gl = Gl();
+    if (!gl.renderer) {
+        state.SkipWithError(("no offscreen GL ES context: " + gl.error).c_str());
+        return;
+    }
+    game::RegisterScanRevealShader();
+    DigSite site;
+    Material reveal{"scan_reveal"};
+    reveal.SetFloat("_Radius", 6.0f);
+    reveal.SetFloat("_OverlayEmission", 5.0f);
+    reveal.SetVector("_RevealOrigin", glm::vec4(0.5f, -0.5f, 1.0f, 0.0f));
+    reveal.SetColor("RingColor", Color::FromHex(0x18C8FF));
+    reveal.SetColor("GlowColor", Color(0.25f, 0.78f, 1.0f, 0.25f));
+    auto& effect = site.scene.Find("Main Camera")->AddComponent<game::CameraEffect>();
+    effect.material = &reveal;
+    effect.SetEnabled(state.range(0) != 0);
+    gl.renderer->Render(site.scene);
+    glFinish();
+    TimeFrames(state, site.scene, [] {});
+    state.counters["image_effects"] = gl.renderer->Stats().ImageEffects;
+    if (!g_screenshot.empty() && state.range(0) != 0) {
+        gl.renderer->SaveScreenshot(ShotPath("scan"));
+    }
+}
+BENCHMARK(BM_DigSiteScanReveal)
+    ->ArgName("sweeping")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // A 32 × 32 m patch of rolling voxel ground 8 m deep (0.25 m voxels, chunks of 16) with a few holes dug,
 // seen by the level camera.

@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
+#include "game/digging/BoosterQuery.h"
 #include "game/digging/ShovelQuery.h"
 #include "game/flow/LevelQuery.h"
 #include "game/progression/ProgressionQuery.h"
@@ -103,6 +104,7 @@ void RegisterQueries(engine::ModuleHost& engine) {
     RegisterAnalyticsQuery(engine);
     RegisterLevelQueries(engine);
     RegisterDiggingQueries(engine);
+    RegisterBoosterQuery(engine);
     RegisterFeedbackQueries(engine);
     RegisterProgressionQueries(engine);
     RegisterIdleRewardQueries(engine);

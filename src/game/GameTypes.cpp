@@ -34,6 +34,9 @@ void RegisterDiggingMechanicTypes();
 void RegisterPoolObjectTypes();
 void RegisterTerrainDiggableTypes();
 void RegisterAnimationDigEventTypes();
+void RegisterSensorDetectorTypes();
+void RegisterCameraEffectTypes();
+void RegisterScanRevealShader();
 void RegisterAppMetricaSettingsTypes();
 void RegisterAnalyticsTypes();
 void RegisterAM_AnalyticsTypes();
@@ -103,6 +106,9 @@ void RegisterGameTypes() {
         RegisterTerrainDiggableTypes();
         RegisterAnimationDigEventTypes();
         RegisterDiggingMechanicTypes();
+        RegisterSensorDetectorTypes();
+        RegisterCameraEffectTypes();
+        RegisterScanRevealShader();
         // Services
         RegisterPoolObjectTypes();
         RegisterAppMetricaSettingsTypes();

@@ -77,6 +77,15 @@ bool Material::SetVector(std::string_view name, const glm::vec4& v) {
     return true;
 }
 
+bool Material::SetMatrix(std::string_view name, const glm::mat4& m) {
+    int i = Index(name, ShaderParamType::Matrix);
+    if (i < 0) {
+        return false;
+    }
+    _values[i].Matrix = m;
+    return true;
+}
+
 bool Material::SetTexture(std::string_view name, const Texture* texture) {
     int i = Index(name, ShaderParamType::Texture);
     if (i < 0) {
@@ -103,6 +112,11 @@ glm::vec4 Material::GetVector(std::string_view name) const {
 const Texture* Material::GetTexture(std::string_view name) const {
     int i = Index(name, ShaderParamType::Texture);
     return i < 0 ? nullptr : _values[i].TextureValue;
+}
+
+glm::mat4 Material::GetMatrix(std::string_view name) const {
+    int i = Index(name, ShaderParamType::Matrix);
+    return i < 0 ? glm::mat4(0.0f) : _values[i].Matrix;
 }
 
 namespace {
@@ -196,6 +210,20 @@ void FillMaterial(Asset& asset, const Json& doc, ReadContext& ctx) {
                     v[static_cast<int>(i)] = (*it)[i].get<float>();
                 }
                 m.SetVector(key, v);
+                break;
+            }
+            case ShaderParamType::Matrix: {
+                if (!it->is_array() || it->size() != 16) {
+                    ctx.Fail("expected an array of 16 numbers (a matrix, column by column)");
+                }
+                glm::mat4 matrix(1.0f);
+                for (int i = 0; i < 16; ++i) {
+                    if (!(*it)[i].is_number()) {
+                        ctx.Fail("expected an array of 16 numbers (a matrix, column by column)");
+                    }
+                    matrix[i / 4][i % 4] = (*it)[i].get<float>();
+                }
+                m.SetMatrix(key, matrix);
                 break;
             }
             case ShaderParamType::Texture: {

@@ -4,7 +4,9 @@
 //
 // Content: {"type": "Material", "Shader": "toon", "Color": "#E0A060", "RimStrength": 0.3,
 //           "MainTexture": "textures/checker", "Blend": "Transparent", "Cull": "Off", "Queue": 10}
+// A matrix parameter is authored as 16 numbers, column by column.
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include <string>
@@ -41,17 +43,21 @@ public:
     bool SetFloat(std::string_view name, float v);
     bool SetVector(std::string_view name, const glm::vec4& v);
     bool SetTexture(std::string_view name, const Texture* texture);
+    bool SetMatrix(std::string_view name, const glm::mat4& m);
     /// Parameter getters; the shader's default when unset, zero / null when there is no such parameter.
     Color GetColor(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     glm::vec4 GetVector(std::string_view name) const;
     const Texture* GetTexture(std::string_view name) const;
+    glm::mat4 GetMatrix(std::string_view name) const;
     bool HasParam(std::string_view name) const { return _shader->FindParam(name) != nullptr; }
 
-    /// Values in the order of the shader's parameters (textures: null = the shader's fallback).
+    /// Values in the order of the shader's parameters (textures: null = the shader's fallback; matrices
+    /// start as the identity).
     struct Value {
         glm::vec4 Vector{0.0f};
         const Texture* TextureValue = nullptr;
+        glm::mat4 Matrix{1.0f};
     };
     const std::vector<Value>& Values() const { return _values; }
 

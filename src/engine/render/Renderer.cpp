@@ -282,6 +282,9 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
                 ++unit;
                 break;
             }
+            case ShaderParamType::Matrix:
+                glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(values[i].Matrix));
+                break;
         }
     }
     glActiveTexture(GL_TEXTURE0);
@@ -900,6 +903,8 @@ void Renderer::Blit(const RenderTexture& source, RenderTarget& destination, cons
                 glActiveTexture(GL_TEXTURE0 + unit);
                 glBindTexture(GL_TEXTURE_2D, t->Handle());
                 glUniform1i(location, unit++);
+            } else if (params[i].Type == ShaderParamType::Matrix) {
+                glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(values[i].Matrix));
             } else {
                 glUniform4fv(location, 1, glm::value_ptr(values[i].Vector));
             }

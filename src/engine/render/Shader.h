@@ -10,7 +10,7 @@
 // picture), uDepthTex, uInverseViewProj, uCameraPos, uTime, uTexelSize and WorldFromDepth(uv).
 //
 // A parameter "Color" is the uniform "uColor"; floats are float uniforms, vectors and colours vec4 (colours
-// as authored, in display space), textures sampler2D.
+// as authored, in display space), textures sampler2D, matrices mat4.
 
 #include <glm/vec4.hpp>
 
@@ -21,7 +21,7 @@
 namespace engine {
 
 enum class ShaderKind { Surface, FullScreen, Internal };
-enum class ShaderParamType { Float, Vector, Color, Texture };
+enum class ShaderParamType { Float, Vector, Color, Texture, Matrix };
 
 /// One parameter a material may set.
 struct ShaderParam {

@@ -22,8 +22,10 @@
 #include "game/debug/CheatSystem.h"
 #include "game/debug/DebugScreenSystem.h"
 #include "game/debug/DebugService.h"
+#include "game/digging/BigShovelBoosterSystem.h"
 #include "game/digging/DigOutSystem.h"
 #include "game/digging/DigSystem.h"
+#include "game/digging/DynamiteBoosterSystem.h"
 #include "game/digging/GetExperienceSystem.h"
 #include "game/digging/InitShovelSystem.h"
 #include "game/digging/ItemFoundSystem.h"
@@ -31,7 +33,11 @@
 #include "game/digging/PlayerShovelControllerSystem.h"
 #include "game/digging/QuietSystems.h"
 #include "game/digging/RotateWorldUiSystem.h"
+#include "game/digging/ScanSystem.h"
+#include "game/digging/ScanTimeSystem.h"
+#include "game/digging/ScannerBoosterSystem.h"
 #include "game/digging/ShovelLevelUpSystem.h"
+#include "game/digging/SpeedUpShovelBoosterSystem.h"
 #include "game/digging/StartDigSystem.h"
 #include "game/flow/CompleteInitLevelSystem.h"
 #include "game/flow/DespawnLevelSystem.h"
@@ -184,6 +190,12 @@ engine::Routine EntryPoint::ManualStart() {
     update.Add<DropEnemyLootSystem>();             // 29 no deaths in this game
     update.Add<DeathSystem>();                     // 30 no deaths in this game
     update.Add<RotateWorldUiSystem>();             // 31 floating texts face the camera
+    update.Add<BigShovelBoosterSystem>();          // 32 the big shovel: a larger brush for a while
+    update.Add<SpeedUpShovelBoosterSystem>();      // 33 the speed-up: a faster dig for a while
+    update.Add<DynamiteBoosterSystem>();           // 34 dynamite: a crater at the shovel
+    update.Add<ScannerBoosterSystem>();            // 35 the scanner: the reveal and a scan start
+    update.Add<ScanSystem>();                      // 36 the scan sweeps out, outlining items
+    update.Add<ScanTimeSystem>();                  // 37 outlines go when their scan time is up
     update.Add<LevelProgressSystem>();             // 38 the level's goal
     update.Add<LevelCompleteSystem>();             // 39 the level completed: stars, the completion screen
     update.Add<GameOverSystem>();                  // 40 the time ran out: the failure screen

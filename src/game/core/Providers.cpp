@@ -1,7 +1,6 @@
 #include "game/core/Providers.h"
 
 #include "engine/render/Mesh.h"
-#include "game/digging/DiggableBase.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
@@ -12,6 +11,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MonoProviders.h"
+#include "game/digging/DiggableBase.h"
+#include "game/digging/SensorDetector.h"
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {

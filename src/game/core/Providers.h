@@ -49,6 +49,7 @@ namespace game {
 
 class ActionButton;
 class DiggableBase;
+class SensorDetector;
 class TutorialMonoProvider;
 
 using ObjectRef = engine::Ref<engine::SceneObject>;
@@ -71,10 +72,10 @@ using ActionButtonRef = engine::Ref<ActionButton>;
 using MeshFilterRef = engine::Ref<engine::MeshRenderer>;
 using MeshRef = engine::AssetRef<engine::Mesh>;
 using DiggableRef = engine::Ref<game::DiggableBase>;
+using SensorDetectorRef = engine::Ref<game::SensorDetector>;
 
 // Kinds still to come, each named for what it will become.
-using NavMeshAgentRef = engine::Ref<engine::SceneComponent>;    // navigation agent
-using SensorDetectorRef = engine::Ref<engine::SceneComponent>;  // SensorDetector (boosters)
+using NavMeshAgentRef = engine::Ref<engine::SceneComponent>;  // navigation agent
 
 /// Village building kinds of the template systems; the game authors them by number only.
 enum class BuildingType : int {};

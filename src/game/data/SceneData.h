@@ -10,7 +10,6 @@
 namespace game {
 
 class PrefabFactory;
-// Brought by the scanner effect.
 class CameraEffect;
 
 /// Scene references, set on the scene object in the game scene.

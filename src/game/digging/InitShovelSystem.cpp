@@ -6,9 +6,11 @@
 #include "engine/ui/Ui.h"
 #include "game/data/BalanceData.h"
 #include "game/data/RuntimeData.h"
+#include "game/data/SceneData.h"
 #include "game/data/StaticData.h"
 #include "game/digging/DiggableBase.h"
 #include "game/digging/DiggingComponents.h"
+#include "game/digging/SensorDetector.h"
 
 namespace game {
 
@@ -34,6 +36,9 @@ void InitShovelSystem::Run() {
             }
             if (parts->LevelText) {
                 parts->LevelText->SetText(ShovelSizeText(runtime.ShovelLevel));
+            }
+            if (parts->SensorDetector) {
+                parts->SensorDetector->Init(_data->SceneData->CameraEffect.Get());
             }
         }
         runtime.IsPlayerMovementControlled = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Sets a freshly spawned shovel up, once: its configuration, where its digging starts counting from, its
-// brush at the size of the shovel level, its bar and "Size" label, and the joystick's control of it.
+// brush at the size of the shovel level, its bar and "Size" label, its scanner sensor (given the camera's
+// reveal effect), and the joystick's control of it.
 
 #include "engine/ecs/Ecs.h"
 #include "game/core/Providers.h"

@@ -19,6 +19,8 @@ namespace {
 constexpr float kProbeHeight = 1.0f;
 constexpr float kProbeLength = 5.0f;
 constexpr float kStalagmiteHeight = 8.0f;
+// A blast looks for the ground from this far above its point.
+constexpr float kBoomProbeHeight = 4.0f;
 // A requested brush is the shovel size times this.
 constexpr float kBrushPerShovelSize = 0.02f;
 }  // namespace
@@ -88,10 +90,20 @@ engine::terrain::Modification TerrainDiggable::Stroke(const glm::vec3& point, fl
 }
 
 void TerrainDiggable::Boom(const glm::vec3& position, float scale) {
-    if (_kit) {
-        _kit->ModifyBuffered(nullptr, Stroke(position, scale));
-        ++_strokes;
+    if (!_kit) {
+        return;
     }
+    // The shovel stands on the floor under the soil, and the brush is a bowl under its point: the crater is
+    // centred on the ground over the position, so the blast opens the soil down to the floor.
+    glm::vec3 centre = position;
+    auto* physics = GetScene()->GetService<engine::PhysicsWorld>();
+    engine::RaycastHit hit;
+    if (physics && physics->Raycast(position + glm::vec3(0, kBoomProbeHeight, 0), {0, -1, 0},
+                                    kBoomProbeHeight + kProbeLength, _layerMask, hit)) {
+        centre = hit.Point;
+    }
+    _kit->ModifyBuffered(nullptr, Stroke(centre, scale));
+    ++_strokes;
 }
 
 void TerrainDiggable::Update() {

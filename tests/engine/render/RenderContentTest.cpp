@@ -160,6 +160,46 @@ TEST_F(RenderContent, CopiedRendererKeepsItsOwnMaterialInstance) {
     EXPECT_EQ(assets.Get<Material>("materials/default").GetColor("Color"), Color::FromHex(0xFFFFFF));
 }
 
+// A full-screen shader with a matrix parameter, as the image effects of the game register them.
+void RegisterMatrixShader() {
+    RegisterShader({"test/with_matrix",
+                    ShaderKind::FullScreen,
+                    "",
+                    "uniform mat4 uSpace;\nout vec4 c;\nvoid main() { c = uSpace * vec4(1.0); }",
+                    {{"Space", ShaderParamType::Matrix}, {"Amount", ShaderParamType::Float}}});
+}
+
+TEST_F(RenderContent, MaterialDocumentReadsAMatrixColumnByColumn) {
+    RegisterMatrixShader();
+    Load("materials/spaced", R"({"type": "Material", "Shader": "test/with_matrix",
+        "Space": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16]})");
+    const glm::mat4 m = assets.Get<Material>("materials/spaced").GetMatrix("Space");
+    EXPECT_EQ(m[0], glm::vec4(1, 2, 3, 4));
+    EXPECT_EQ(m[3], glm::vec4(13, 14, 15, 16));
+    EXPECT_EQ(Material("test/with_matrix").GetMatrix("Space"), glm::mat4(1.0f)) << "unset: the identity";
+    int n = 0;
+    for (const char* bad :
+         {R"([1, 2, 3])", R"("identity")", R"([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, "x"])"}) {
+        std::string error = LoadError(
+            "bad/matrix" + std::to_string(++n),
+            std::string(R"({"type": "Material", "Shader": "test/with_matrix", "Space": )") + bad + "}");
+        EXPECT_NE(error.find("Space"), std::string::npos) << bad << ": " << error;
+        EXPECT_NE(error.find("16 numbers"), std::string::npos) << bad << ": " << error;
+    }
+}
+
+TEST(MaterialParams, MatrixSetterChecksNameAndKind) {
+    RegisterMatrixShader();
+    Material m("test/with_matrix");
+    const glm::mat4 shift = glm::mat4(2.0f);
+    EXPECT_TRUE(m.SetMatrix("Space", shift));
+    EXPECT_EQ(m.GetMatrix("Space"), shift);
+    EXPECT_FALSE(m.SetMatrix("Amount", shift)) << "a float is not a matrix";
+    EXPECT_FALSE(m.SetFloat("Space", 1.0f)) << "a matrix is not a float";
+    EXPECT_FALSE(m.SetVector("Space", glm::vec4(1.0f)));
+    EXPECT_EQ(m.GetMatrix("Amount"), glm::mat4(0.0f));
+}
+
 TEST(MaterialParams, SettersCheckNamesAndKindsAndShaderSwitchKeepsSharedValues) {
     Material m("toon");
     EXPECT_TRUE(m.SetColor("Color", Color::FromHex(0x102030)));

@@ -503,6 +503,31 @@ TEST_F(RendererTest, DepthTextureReconstructsWorldPositions) {
     EXPECT_NEAR(grey, 0.35 * 255, 3);
 }
 
+TEST_F(RendererTest, MatrixParameterReachesAFullScreenPass) {
+    // The pass paints the matrix's product with (1, 0, 0, 0): its first column, so a swapped upload (rows for
+    // columns) or a missing one (the identity) shows in the colour.
+    RegisterShader({"test/matrix_column",
+                    ShaderKind::FullScreen,
+                    "",
+                    "uniform mat4 uPick;\nout vec4 fragColor;\n"
+                    "void main() { fragColor = vec4((uPick * vec4(1.0, 0.0, 0.0, 0.0)).rgb, 1.0); }",
+                    {{"Pick", ShaderParamType::Matrix}}});
+    struct PickEffect : ImageEffect {
+        Material M{"test/matrix_column"};
+        void Render(const RenderTexture& s, RenderTarget& d, const ImageEffectContext& c) override {
+            c.Render->Blit(s, d, &M, &c);
+        }
+    };
+    Camera& camera = AddCamera({0, 0, 0});
+    auto effect = std::make_shared<PickEffect>();
+    glm::mat4 pick(0.0f);
+    pick[0] = glm::vec4(0.2f, 0.6f, 1.0f, 0.0f);
+    pick[1][0] = 1.0f;  // the first row's second entry: shows only if rows and columns swap
+    ASSERT_TRUE(effect->M.SetMatrix("Pick", pick));
+    camera.AddEffect(effect);
+    EXPECT_TRUE(Near(Pixel(Frame(), kWidth / 2, kHeight / 2), {51, 153, 255, 255}));
+}
+
 TEST_F(RendererTest, OverlaysDrawOnTopInWindowPixelsWithScissor) {
     AddCamera({0, 0, 0}, Color::FromHex(0x000000));
     AddObject("Cube", cube, red, {0, 0, 4});

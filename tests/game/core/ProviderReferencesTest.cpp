@@ -20,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/MonoProviders.h"
+#include "game/digging/SensorDetector.h"
 #include "game/ui/framework/ActionButton.h"
 
 namespace game {
@@ -29,7 +30,8 @@ namespace {
 const char* kParts = R"([
     {"name": "Body", "components": [{"type": "BoxCollider"}, {"type": "MeshRenderer"}, {"type": "Outline"},
                                     {"type": "ParticleSystem"}]},
-    {"name": "Ground", "components": [{"type": "MeshRenderer"}, {"type": "BoxCollider"}, {"type": "Terrain"}]},
+    {"name": "Ground", "components": [{"type": "MeshRenderer"}, {"type": "BoxCollider"}, {"type": "Terrain"},
+                                      {"type": "SensorDetector"}]},
     {"name": "Panel", "components": [{"type": "Image"}, {"type": "Label"}, {"type": "Canvas"},
                                      {"type": "RectTransform"}, {"type": "WorldLabel"}],
      "children": [{"name": "Button", "components": [{"type": "Image"}, {"type": "ActionButton"}]}]}])";
@@ -59,6 +61,7 @@ TEST_F(ProviderReferences, EachBindsTheComponentOfItsKindOnTheObject) {
         {"type": "ItemMonoProvider", "Value": {"Outline": "@Body"}},
         {"type": "CharacterMonoProvider", "Value": {"Collider": "@Body", "OutlineEffect": "@Body"}},
         {"type": "LevelMonoProvider", "Value": {"Ground": "@Ground", "Terrain": "@Ground"}},
+        {"type": "ShovelMonoProvider", "Value": {"SensorDetector": "@Ground"}},
         {"type": "TutorialMonoProvider", "Value": {"UiElementCanvas": "@Panel", "Button": "@Panel/Button"}},
         {"type": "DropItemUiMonoProvider", "Value": {"RectTransform": "@Panel", "Image": "@Panel"}},
         {"type": "StateCanvasMonoProvider", "Value": {"HpText": "@Panel"}},
@@ -80,6 +83,8 @@ TEST_F(ProviderReferences, EachBindsTheComponentOfItsKindOnTheObject) {
     const LevelProvider& level = thing.GetComponent<LevelMonoProvider>()->Value;
     EXPECT_EQ(level.Ground.Get(), ground.GetComponent<engine::MeshRenderer>());
     EXPECT_EQ(level.Terrain.Get(), ground.GetComponent<engine::terrain::Terrain>());
+    EXPECT_EQ(thing.GetComponent<ShovelMonoProvider>()->Value.SensorDetector.Get(),
+              ground.GetComponent<SensorDetector>());
 
     const TutorialProvider& tutorial = thing.GetComponent<TutorialMonoProvider>()->Value;
     EXPECT_EQ(tutorial.UiElementCanvas.Get(), panel.GetComponent<engine::ui::Canvas>());
@@ -150,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"type": "DropItemUiMonoProvider", "Value": {"RectTransform": "@Body"}})",
                      "content/thing.json: object 'Thing', component 'DropItemUiMonoProvider', field "
                      "'Value.RectTransform': object 'Body' has no RectTransform"},
+        BadReference{"SensorDetector",
+                     R"({"type": "ShovelMonoProvider", "Value": {"SensorDetector": "@Body"}})",
+                     "content/thing.json: object 'Thing', component 'ShovelMonoProvider', field "
+                     "'Value.SensorDetector': object 'Body' has no SensorDetector"},
         BadReference{"Label", R"({"type": "ShovelMonoProvider", "Value": {"LevelText": "@Panel/Button"}})",
                      "content/thing.json: object 'Thing', component 'ShovelMonoProvider', field "
                      "'Value.LevelText': object 'Button' has no Label"},

@@ -22,6 +22,7 @@
 #include "game/core/Utility.h"
 #include "game/data/AudioData.h"
 #include "game/data/Sounds.h"
+#include "game/digging/SensorDetector.h"
 #include "game/ui/art/GameSprites.h"
 #include "support/ShippedContent.h"
 
@@ -560,6 +561,12 @@ TEST_F(ShippedContent, ShovelAndLayersAreSet) {
     ASSERT_NE(provider, nullptr);
     ASSERT_TRUE(provider->Value.WindlinesVfx);
     EXPECT_FALSE(provider->Value.WindlinesVfx->PlayOnAwake);
+    // The scanner's sensor sits on the shovel with the reveal's material.
+    ASSERT_TRUE(provider->Value.SensorDetector);
+    ASSERT_TRUE(provider->Value.SensorDetector->_sensorMaterial);
+    EXPECT_EQ(provider->Value.SensorDetector->_sensorMaterial->ShaderName(), "scan_reveal");
+    EXPECT_GT(provider->Value.SensorDetector->_maxDistance, 0);
+    EXPECT_GT(provider->Value.SensorDetector->_speed, 0);
 
     const engine::LayerTable& layers = s_db->Layers();
     for (const char* name : {"Default", "Player", "Ground", "Underground", "Items", "Decor", "UI"}) {
