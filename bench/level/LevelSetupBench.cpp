@@ -83,7 +83,12 @@ void BM_LevelSetup(benchmark::State& state) {
     state.counters["setup_ms"] = total;
     state.counters["frames"] = frames;
 }
-BENCHMARK(BM_LevelSetup)->ArgName("level")->DenseRange(0, 11)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelSetup)
+    ->ArgName("level")
+    ->DenseRange(0, 11)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -15,7 +15,8 @@ namespace engine::testing_support {
 /// The build tree's whole content folder (authored and generated), found from the test program as the game
 /// finds it from its executable.
 inline const std::string& ShippedContentFolder() {
-    static const std::string folder = Storage::FindContentFolder(Storage::ExecutableFolder(), "scenes/game.json");
+    static const std::string folder =
+        Storage::FindContentFolder(Storage::ExecutableFolder(), "scenes/game.json");
     return folder;
 }
 
