@@ -104,12 +104,16 @@ void DigOutSystem::Run() {
     }
 }
 
-void DigOutSystem::DigItems() {
-    engine::SceneObject* shovel = nullptr;
+// The first shovel's object: the uncovering test digs round it.
+engine::SceneObject* DigOutSystem::FirstShovel() {
     for (engine::ecs::Entity s : _shovels) {
-        shovel = ObjectOf(s);
-        break;
+        return ObjectOf(s);
     }
+    return nullptr;
+}
+
+void DigOutSystem::DigItems() {
+    engine::SceneObject* shovel = FirstShovel();
     if (!shovel) {
         return;
     }
@@ -175,11 +179,7 @@ void DigOutSystem::DigOut(engine::ecs::Entity item, engine::SceneObject& object)
 }
 
 void DigOutSystem::DigDecor() {
-    engine::SceneObject* shovel = nullptr;
-    for (engine::ecs::Entity s : _shovels) {
-        shovel = ObjectOf(s);
-        break;
-    }
+    engine::SceneObject* shovel = FirstShovel();
     if (!shovel) {
         return;
     }

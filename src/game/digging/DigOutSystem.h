@@ -33,6 +33,7 @@ public:
     bool IsObjectDugOut(const glm::vec3& point) const;
 
 private:
+    engine::SceneObject* FirstShovel();
     void DigItems();
     void DigDecor();
     void DigOut(engine::ecs::Entity item, engine::SceneObject& object);
