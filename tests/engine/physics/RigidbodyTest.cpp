@@ -67,6 +67,19 @@ TEST_F(Motion, ForceModesChangeVelocityByTheirUsualAmounts) {
     }
 }
 
+// A buried piece waits kinematic; the moment it is dug out it turns dynamic and gets a push up in the same
+// frame. The push must not be lost on the switch.
+TEST_F(Motion, AForceRightAfterLeavingKinematicPushesTheBody) {
+    SceneObject& piece = Ball({0.0f, 0.0f, 0.0f}, 0.5f, 0.5f);
+    Rigidbody& body = Body(piece);
+    body.IsKinematic = true;
+    Step(5);
+    body.IsKinematic = false;
+    body.AddForce({0.0f, 200.0f, 0.0f}, ForceMode::Force);
+    Step();
+    EXPECT_NEAR(body.Velocity().y, 200.0f / 0.5f * kDt - kG * kDt, 0.05f);
+}
+
 TEST_F(Motion, FrozenAxesStayStill) {
     using C = RigidbodyConstraints;
     struct Case {
