@@ -24,6 +24,7 @@
 #include "game/bot/AutoplayModule.h"
 #include "game/bot/Autoplayer.h"
 #include "game/core/Random.h"
+#include "game/debug/AppMode.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ struct Options {
     std::string Screenshot;
     // Every random choice of the game follows this seed when one is given.
     std::optional<uint32_t> Seed;
+    // Debug (the development panel and console), Release (what a player sees) or Creative (recordings).
+    std::string AppMode;
 };
 
 // Reads commands a line at a time and answers each with one JSON line on stdout.
@@ -166,6 +169,10 @@ int main(int argc, char** argv) {
                    "(default: every level once)")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.Seed, "seed of every random choice of the game, to repeat a run");
+    app.add_option("--app-mode", options.AppMode,
+                   "Release (what a player sees), Debug (the development panel) or Creative (recordings); "
+                   "the build's own mode by default")
+        ->check(CLI::IsMember({"Debug", "Release", "Creative"}, CLI::ignore_case));
     CLI11_PARSE(app, argc, argv);
     options.DemoSecondsGiven = demoSeconds->count() > 0;
 
@@ -183,6 +190,9 @@ int main(int argc, char** argv) {
         engine::Storage::Join(engine::Storage::DataFolder(), "spadework.log"));
     if (fileSink->IsOpen()) {
         engine::Log::AddSink(fileSink);
+    }
+    if (!options.AppMode.empty()) {
+        game::BuildMode::RequestAppMode(game::BuildMode::ParseAppMode(options.AppMode));
     }
 
     // ---- Window start (render module) ----

@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 std::optional<bool> g_developmentOverride;
+std::optional<AppMode> g_requested;
 
 }  // namespace
 
@@ -59,6 +60,18 @@ std::optional<AppMode> BuildMode::EnvironmentAppMode() {
         return std::nullopt;
     }
     return mode;
+}
+
+void BuildMode::RequestAppMode(std::optional<AppMode> mode) {
+    if (mode == AppMode::Debug && !IsDevelopmentBuild()) {
+        engine::Log::Warning("--app-mode: Debug is for development builds only");
+        mode.reset();
+    }
+    g_requested = mode;
+}
+
+std::optional<AppMode> BuildMode::RequestedAppMode() {
+    return g_requested ? g_requested : EnvironmentAppMode();
 }
 
 void BuildMode::SetDevelopmentBuildForTesting(std::optional<bool> development) {

@@ -29,7 +29,7 @@ void SetActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, boo
 }  // namespace
 
 void AppModeController::Awake() {
-    Apply(BuildMode::EnvironmentAppMode().value_or(AppMode));
+    Apply(BuildMode::RequestedAppMode().value_or(AppMode));
 }
 
 void AppModeController::Apply(game::AppMode mode) {

@@ -27,12 +27,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::vector<nlohmann::json> Run(const std::string& script) {
+    std::vector<nlohmann::json> Run(const std::string& script, const std::string& arguments = "") {
         std::string scriptPath = folder + "/script.txt";
         std::ofstream(scriptPath) << script;
-        std::string command = std::string(SPADEWORK_BINARY_DIR) +
-                              "/src/app/spadework --headless --data-dir " + folder + "/data --script " +
-                              scriptPath + " 2>" + folder + "/stderr.txt";
+        std::string command = std::string(SPADEWORK_BINARY_DIR) + "/src/app/spadework --headless " +
+                              arguments + " --data-dir " + folder + "/data --script " + scriptPath + " 2>" +
+                              folder + "/stderr.txt";
         FILE* pipe = popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
         std::vector<nlohmann::json> answers;
@@ -66,6 +66,31 @@ TEST_F(ScriptRun, EveryCommandGetsOneAnswerAndBadOnesDoNotStopTheRun) {
     EXPECT_EQ(answers[4]["frame"], 1);
     EXPECT_EQ(answers[5]["verb"], "quit");
     EXPECT_EQ(exitCode, 0);
+}
+
+// What a player sees has no development panel: `--app-mode` picks the layout, the build's own mode (a
+// development build's Debug) without it.
+TEST_F(ScriptRun, TheAppModeOptionDecidesWhetherTheDevelopmentPanelShows) {
+    struct Case {
+        const char* Arguments;
+        bool Panel;
+    };
+    const Case cases[] = {{"", true},
+                          {"--app-mode Release", false},
+                          {"--app-mode creative", false},
+                          {"--app-mode Debug", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        auto answers = Run("frames 30\nget screens\n", c.Arguments);
+        ASSERT_EQ(answers.size(), 2u);
+        bool panel = false;
+        for (const auto& screen : answers[1]["screens"]) {
+            panel = panel || (screen["name"] == "DebugScreen" && screen["active"].get<bool>());
+        }
+        EXPECT_EQ(panel, c.Panel);
+    }
+    EXPECT_TRUE(Run("frames 1\n", "--app-mode Sideways").empty()) << "an unknown mode is refused";
+    EXPECT_NE(exitCode, 0);
 }
 
 TEST_F(ScriptRun, PauseWritesTheSaveAndASecondRunReadsItBack) {
