@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/MonoProviders.h"
 #include "game/data/PlayerData.h"
 #include "game/flow/GameBootFixture.h"
 #include "game/ui/framework/ActionButton.h"
@@ -365,6 +366,24 @@ TEST_F(Tutorial, ATouchBeforeTheRetriedLevelsRequestKeepsMovingFinished) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"DigIt"});
     EXPECT_FALSE(Element("Movement")["lifted"].get<bool>());
     EXPECT_EQ(State()["current"], "DigIt");
+}
+
+// A lesson's lifted layer draws above the game, but not above what can come up over a running level while it
+// shows: the pause panel and its settings, both result screens and the loading cover sort above it (a player
+// who pauses or runs out of time during the moving lesson saw the glove over the panel).
+TEST_F(Tutorial, PopupsOverALevelDrawAboveALiftedLesson) {
+    PlayLevel();
+    ASSERT_TRUE(Element("Movement")["lifted"].get<bool>());
+    for (const char* path : {"GameUI/PauseScreen", "GameUI/SecondSettingScreen", "GameUI/LevelCompleteScreen",
+                             "GameUI/LevelFailedScreen", "GameUI/LoadingScreen"}) {
+        SCOPED_TRACE(path);
+        const engine::SceneObject* screen = engine->GetScene().Find(path);
+        ASSERT_NE(screen, nullptr);
+        const auto* canvas = screen->GetComponent<engine::ui::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_TRUE(canvas->OverrideSorting);
+        EXPECT_GT(canvas->SortingOrder, TutorialMonoProvider::kLiftedSortingOrder);
+    }
 }
 
 // The hint screens come from the content's table, one per step.
