@@ -207,7 +207,7 @@ bool VoxelRaycaster::CastDown(glm::vec3 o, float tMax, VoxelHit& hit) const {
     const float fieldTop = static_cast<float>(dims.y - 1);
 
     // Everything at or above the cell column's top is air: start there.
-    float y = std::min(o.y, std::min(_heights.CellTop(cx, cz), fieldTop));
+    float y = std::min(o.y, std::min(ColumnHeights::CellTopLayer(_heights.CellSurface(cx, cz)), fieldTop));
     if (y < endY) {
         return false;
     }
@@ -325,8 +325,11 @@ bool VoxelRaycaster::March(const Ray& ray, float tStart, float tEnd, VoxelHit& h
             float ca = ta;
             while (true) {
                 const float cb = Min(Min(cellExitX, cellExitZ), tb);
-                const float top = _heights.CellTop(cx, cz);
-                if (lowestY(ca, cb) < top && MarchColumn(ray, cx, cz, top, ca, cb, hit)) {
+                // Columns the segment passes over are skipped on the surface bound; the walk down a column
+                // starts at its whole top layer, as the cells' crossings are computed from there.
+                const float surface = _heights.CellSurface(cx, cz);
+                if (lowestY(ca, cb) < surface &&
+                    MarchColumn(ray, cx, cz, ColumnHeights::CellTopLayer(surface), ca, cb, hit)) {
                     return true;
                 }
                 if (cb >= tb) {
