@@ -5,6 +5,13 @@
 #include <algorithm>
 
 namespace engine::terrain {
+namespace {
+
+// Lifts each column's surface bound over the rounding of the ray casts' own crossing; a ratio of int8
+// densities stays 1/128 under a whole layer, so the bound stays under it too.
+constexpr float kSurfaceMargin = 1.0f / 1024.0f;
+
+}  // namespace
 
 void ColumnHeights::Rebuild(const VoxelGrid& grid) {
     _dims = grid.Dims();
@@ -14,7 +21,7 @@ void ColumnHeights::Rebuild(const VoxelGrid& grid) {
     _tilesZ = (_cellsZ + TileSize - 1) / TileSize;
     _top.assign(static_cast<size_t>(_dims.x) * _dims.z, -1);
     _lowAir.assign(static_cast<size_t>(_dims.x) * _dims.z, static_cast<int16_t>(_dims.y));
-    _cellTop.assign(static_cast<size_t>(_cellsX) * _cellsZ, 0.0f);
+    _cellTop.assign(static_cast<size_t>(_cellsX) * _cellsZ, -0.5f);
     _tileTop.assign(static_cast<size_t>(_tilesX) * _tilesZ, 0.0f);
     for (int z = 0; z < _dims.z; ++z) {
         for (int x = 0; x < _dims.x; ++x) {
@@ -22,7 +29,7 @@ void ColumnHeights::Rebuild(const VoxelGrid& grid) {
             _lowAir[z * _dims.x + x] = static_cast<int16_t>(ScanLowAir(grid, x, z, 0));
         }
     }
-    UpdateCells(0, 0, _cellsX - 1, _cellsZ - 1);
+    UpdateCells(grid, 0, 0, _cellsX - 1, _cellsZ - 1);
 }
 
 void ColumnHeights::Update(const VoxelGrid& grid, glm::ivec3 lo, glm::ivec3 hi) {
@@ -39,7 +46,7 @@ void ColumnHeights::Update(const VoxelGrid& grid, glm::ivec3 lo, glm::ivec3 hi) 
             }
         }
     }
-    UpdateCells(std::max(lo.x - 1, 0), std::max(lo.z - 1, 0), std::min(hi.x, _cellsX - 1),
+    UpdateCells(grid, std::max(lo.x - 1, 0), std::max(lo.z - 1, 0), std::min(hi.x, _cellsX - 1),
                 std::min(hi.z, _cellsZ - 1));
 }
 
@@ -89,12 +96,26 @@ int ColumnHeights::ScanLowAir(const VoxelGrid& grid, int x, int z, int fromY) co
     return _dims.y;
 }
 
-void ColumnHeights::UpdateCells(int cx0, int cz0, int cx1, int cz1) {
+// Along any vertical line through the top cell [t, t + 1] the density falls linearly from the bilinear value
+// b at layer t to the value a < 0 at layer t + 1, so the surface sits at t + b / (b - a), which grows with
+// both: the largest corners of each layer bound it. A column all air stands for -0.5 and one solid up to the
+// field's top layer for half a layer under the next, so CellTopLayer gives back the whole heights.
+void ColumnHeights::UpdateCells(const VoxelGrid& grid, int cx0, int cz0, int cx1, int cz1) {
     for (int cz = cz0; cz <= cz1; ++cz) {
         for (int cx = cx0; cx <= cx1; ++cx) {
             const int t = std::max(std::max(Top(cx, cz), Top(cx + 1, cz)),
                                    std::max(Top(cx, cz + 1), Top(cx + 1, cz + 1)));
-            _cellTop[cz * _cellsX + cx] = static_cast<float>(t + 1);
+            float surface = static_cast<float>(t) + 0.5f;
+            if (t >= 0 && t + 1 < _dims.y) {
+                auto highest = [&](int y) {
+                    return static_cast<float>(
+                        std::max(std::max(grid.Density(cx, y, cz), grid.Density(cx + 1, y, cz)),
+                                 std::max(grid.Density(cx, y, cz + 1), grid.Density(cx + 1, y, cz + 1))));
+                };
+                const float below = highest(t), above = highest(t + 1);
+                surface = static_cast<float>(t) + below / (below - above) + kSurfaceMargin;
+            }
+            _cellTop[cz * _cellsX + cx] = surface;
         }
     }
     for (int tz = cz0 / TileSize; tz <= cz1 / TileSize; ++tz) {
@@ -110,7 +131,7 @@ void ColumnHeights::UpdateCells(int cx0, int cz0, int cx1, int cz1) {
             _tileTop[tz * _tilesX + tx] = top;
         }
     }
-    _fieldTop = *std::max_element(_tileTop.begin(), _tileTop.end());
+    _fieldTop = CellTopLayer(*std::max_element(_tileTop.begin(), _tileTop.end()));
 }
 
 size_t ColumnHeights::Bytes() const {

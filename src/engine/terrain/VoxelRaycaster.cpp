@@ -28,6 +28,15 @@ float CubicSlope(const float* c, float s) {
     return (3 * c[3] * s + 2 * c[2]) * s + c[1];
 }
 
+// Largest Bernstein coefficient of the cubic over [0, length]: the cubic never rises above it there.
+float BernsteinMax(const float* c, float length) {
+    const float l1 = c[1] * length, l2 = c[2] * length * length, l3 = c[3] * length * length * length;
+    const float b1 = c[0] + l1 * (1.0f / 3.0f);
+    const float b2 = c[0] + l1 * (2.0f / 3.0f) + l2 * (1.0f / 3.0f);
+    const float b3 = c[0] + l1 + l2 + l3;
+    return Max(Max(c[0], b1), Max(b2, b3));
+}
+
 // Root of a cubic that rises from f(a) <= kTouch to f(b) > kTouch without turning in between: Newton steps
 // from the secant guess, kept inside the shrinking bracket. Where f(a) is already above zero (by less than
 // kTouch) the secant guess lies before a; the root is then a itself.
@@ -198,7 +207,7 @@ bool VoxelRaycaster::CastDown(glm::vec3 o, float tMax, VoxelHit& hit) const {
     const float fieldTop = static_cast<float>(dims.y - 1);
 
     // Everything at or above the cell column's top is air: start there.
-    float y = std::min(o.y, std::min(_heights.CellTop(cx, cz), fieldTop));
+    float y = std::min(o.y, std::min(ColumnHeights::CellTopLayer(_heights.CellSurface(cx, cz)), fieldTop));
     if (y < endY) {
         return false;
     }
@@ -316,8 +325,11 @@ bool VoxelRaycaster::March(const Ray& ray, float tStart, float tEnd, VoxelHit& h
             float ca = ta;
             while (true) {
                 const float cb = Min(Min(cellExitX, cellExitZ), tb);
-                const float top = _heights.CellTop(cx, cz);
-                if (lowestY(ca, cb) < top && MarchColumn(ray, cx, cz, top, ca, cb, hit)) {
+                // Columns the segment passes over are skipped on the surface bound; the walk down a column
+                // starts at its whole top layer, as the cells' crossings are computed from there.
+                const float surface = _heights.CellSurface(cx, cz);
+                if (lowestY(ca, cb) < surface &&
+                    MarchColumn(ray, cx, cz, ColumnHeights::CellTopLayer(surface), ca, cb, hit)) {
                     return true;
                 }
                 if (cb >= tb) {
@@ -406,6 +418,10 @@ bool VoxelRaycaster::CrossCell(const Ray& ray, int cx, int cy, int cz, float ta,
     float root = -1;
     if (k[0] > kTouch) {
         root = 0;
+    } else if (BernsteinMax(k, length) <= 0.0f) {
+        // The cubic stays under its Bernstein coefficients on [0, length]: air all along, most cells the ray
+        // grazes near the surface. The margin to kTouch covers the rounding of either bound.
+        return false;
     } else {
         // Split [0, length] where the cubic turns, then take the first piece that ends above zero.
         float ends[3];

@@ -72,6 +72,32 @@ TEST_F(VoxelTerrainRaycast, FindsTheFirstZeroCrossingLikeDenseSampling) {
     EXPECT_GT(misses, 0);
 }
 
+// Rays skimming the ground a hair under its crests: the walk passes over most cell columns on their height
+// bounds, and one bound set too low would let such a ray fly through the ground it touches.
+TEST_F(VoxelTerrainRaycast, GrazingRaysMatchDenseSampling) {
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> xz(2.0f, 10.0f), angle(0, 6.2831853f), pitch(-0.03f, 0.03f),
+        below(0.0f, 0.05f * kVoxel);
+    int hits = 0;
+    for (int i = 0; i < 150; ++i) {
+        const glm::vec3 top(xz(rng), 3.9f, xz(rng));
+        const auto ground = terrain->Raycast(top, {0, -1, 0}, 4.0f);
+        ASSERT_TRUE(ground.has_value());
+        const float a = angle(rng), p = pitch(rng);
+        const glm::vec3 dir(std::cos(a) * std::cos(p), std::sin(p), std::sin(a) * std::cos(p));
+        // Two units back from just under the surface point, so the ray reaches it skimming.
+        const glm::vec3 origin = ground->Point - glm::vec3(0, below(rng), 0) - dir * 2.0f;
+        const auto hit = terrain->Raycast(origin, dir, 4.0f);
+        const auto expected = Brute(origin, dir, 4.0f);
+        ASSERT_EQ(hit.has_value(), expected.has_value()) << "ray " << i;
+        if (hit) {
+            ++hits;
+            EXPECT_NEAR(hit->Distance, *expected, 0.03f * kVoxel) << "ray " << i;
+        }
+    }
+    EXPECT_GT(hits, 100);
+}
+
 TEST_F(VoxelTerrainRaycast, DownwardProbesMatchSlightlyTiltedRays) {
     // The probe takes its own path; a ray off vertical by a hair goes through the general walk.
     std::mt19937 rng(4);
