@@ -167,6 +167,9 @@ void TypeInfo::ReadFields(void* target, const Json& object, ReadContext& ctx,
         }
         ctx.FieldPath = base.empty() ? key : base + "." + key;
         const FieldInfo* field = FindField(key);
+        if (!field && ctx.IgnoreUnknownMembers) {
+            continue;
+        }
         if (!field) {
             ctx.Fail("unknown field of " + Name);
         }

@@ -19,9 +19,12 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -30,6 +33,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -64,6 +68,8 @@ struct ReadContext {
     std::function<SceneObject*(std::string_view)> ResolveObject;
     /// Reference fix-ups run once the whole hierarchy exists.
     std::vector<std::function<void()>>* Fixups = nullptr;
+    /// Members that no field knows are skipped instead of refused (a save written by a newer build).
+    bool IgnoreUnknownMembers = false;
 
     /// "content/templates/shovel.json: object 'Shovel/View', component 'Rigidbody', field 'Mass': <what>"
     std::string Describe(std::string_view what) const;
@@ -216,18 +222,34 @@ struct Codec<bool> {
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& v, T& out, ReadContext& ctx) {
-        if (v.is_number_integer() || v.is_number_unsigned()) {
-            out = v.get<T>();
-            return;
-        }
-        if (v.is_number_float()) {
-            double d = v.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
+        if (v.is_number_unsigned()) {
+            if (auto n = v.get<unsigned long long>(); std::in_range<T>(n)) {
+                out = static_cast<T>(n);
+                return;
+            }
+        } else if (v.is_number_integer()) {
+            if (auto n = v.get<long long>(); std::in_range<T>(n)) {
+                out = static_cast<T>(n);
+                return;
+            }
+        } else if (v.is_number_float()) {
+            // Compared as doubles before the cast: a value past the type's range has no integer to become.
+            // The upper bound is max + 1, a power of two that a double holds exactly.
+            const double d = v.get<double>();
+            const double below = static_cast<double>(std::numeric_limits<T>::min());
+            const double above = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+            if (std::isfinite(d) && std::trunc(d) == d && d >= below && d < above) {
                 out = static_cast<T>(d);
                 return;
             }
         }
-        detail::Expected(v, "an integer", ctx);
+        if (!v.is_number()) {
+            detail::Expected(v, "an integer", ctx);
+        }
+        detail::Expected(v,
+                         "an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                             std::to_string(std::numeric_limits<T>::max()),
+                         ctx);
     }
     static Json Write(const T& v) { return v; }
     static void Remap(T&, const RemapTable&) {}
@@ -239,9 +261,21 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if (!v.is_number()) {
             detail::Expected(v, "a number", ctx);
         }
-        out = v.get<T>();
+        const double d = v.get<double>();
+        // A float takes every number that rounds to a finite float: below the midpoint between the largest
+        // float and 2^128.
+        constexpr bool kIsFloat = std::is_same_v<T, float>;
+        if (!std::isfinite(d) || (kIsFloat && std::abs(d) >= 0x1.ffffffp+127)) {
+            detail::Expected(v, kIsFloat ? "a number in float range" : "a finite number", ctx);
+        }
+        out = static_cast<T>(d);
     }
-    static Json Write(const T& v) {
+    /// A value that is not finite has no JSON form: it is written as the nearest finite one (NaN as 0), so
+    /// what is written always reads back.
+    static Json Write(const T& value) {
+        const T v = std::isnan(value)
+                        ? T(0)
+                        : std::clamp(value, std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max());
         if constexpr (std::is_same_v<T, float>) {
             // Written as the shortest decimal that reads back as the same float (0.1f as 0.1, not
             // 0.100000001).

@@ -215,7 +215,7 @@ struct Codec<game::SerializableDictionary<K, V>> {
         }
         std::string base = ctx.FieldPath;
         for (auto it = v.begin(); it != v.end(); ++it) {
-            if (it.key() != "keyData" && it.key() != "valueData") {
+            if (it.key() != "keyData" && it.key() != "valueData" && !ctx.IgnoreUnknownMembers) {
                 ctx.FieldPath = base + "." + it.key();
                 ctx.Fail("unknown member of a keyed table (expected \"keyData\" and \"valueData\")");
             }

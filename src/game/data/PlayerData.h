@@ -85,6 +85,15 @@ public:
     void InitDefaultValues();
     /// Nothing to clear.
     void ResetData() override {}
+
+protected:
+    /// Clamps indices, counts and volumes to what the content allows, drops table entries with keys the
+    /// game does not have and puts back missing ones with their start values.
+    void CheckLoadedValues(std::vector<std::string>& warnings) override;
+
+private:
+    /// The authored upgrade levels, whose keys are the upgrades the game uses.
+    SerializableDictionary<UpgradeType, int> _startUpgradesLevel;
 };
 
 }  // namespace game

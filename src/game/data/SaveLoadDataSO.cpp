@@ -55,14 +55,16 @@ void SaveLoadDataSO::SaveData() {
 }
 
 void SaveLoadDataSO::LoadData() {
+    _canOverwrite = false;
     std::string path = SavePath();
     if (!engine::Storage::Exists(path)) {
+        _canOverwrite = true;
         return;
     }
     std::optional<std::string> text = engine::Storage::ReadFile(path);
     if (!text) {
         engine::Log::Error("Cannot read the save file '" + path +
-                           "'; the game goes on with the start values");
+                           "'; the game goes on with the start values and leaves the file as it is");
         return;
     }
     engine::Log::Info(*text);
@@ -74,7 +76,8 @@ void SaveLoadDataSO::LoadData() {
         if (!document.is_object()) {
             problems.push_back("it is not a JSON object");
         }
-    } catch (const engine::Json::parse_error& e) {
+    } catch (const engine::Json::exception& e) {
+        // Parse errors, and numbers past the range of a double.
         problems.push_back(std::string("it is not valid JSON (") + e.what() + ")");
     }
 
@@ -82,6 +85,7 @@ void SaveLoadDataSO::LoadData() {
         const engine::TypeInfo& info = SavedFields(*this);
         engine::ReadContext ctx;
         ctx.File = SaveTypeName() + ".json";
+        ctx.IgnoreUnknownMembers = true;
         for (auto it = document.begin(); it != document.end(); ++it) {
             const engine::FieldInfo* field = info.FindField(it.key());
             if (!field) {
@@ -97,23 +101,44 @@ void SaveLoadDataSO::LoadData() {
                 problems.push_back(e.what());
             }
         }
+        std::vector<std::string> warnings;
+        CheckLoadedValues(warnings);
+        for (const std::string& w : warnings) {
+            engine::Log::Warning(fmt::format("The save file '{}': {}", path, w));
+        }
     }
 
-    if (!problems.empty()) {
-        std::string kept = CorruptCopyPath(path);
-        std::string renameError;
-        std::string where = engine::Storage::Rename(path, kept, &renameError)
-                                ? "the damaged file was kept as '" + kept + "'"
-                                : "the damaged file could not be moved aside (" + renameError + ")";
-        std::string what;
-        for (const std::string& p : problems) {
-            what += (what.empty() ? "" : "; ") + p;
-        }
+    if (problems.empty()) {
+        _canOverwrite = true;
+        return;
+    }
+    std::string what;
+    for (const std::string& p : problems) {
+        what += (what.empty() ? "" : "; ") + p;
+    }
+    // The damaged file is copied aside before the repaired save replaces it, so at every moment the save
+    // folder holds either the old file or the repaired one, and the old one is kept.
+    std::string kept = CorruptCopyPath(path);
+    std::string copyError;
+    if (!engine::Storage::WriteFileAtomic(kept, *text, &copyError)) {
         engine::Log::Error(fmt::format(
             "The save file '{}' is damaged: {}. The game goes on with the start values for what could not be "
-            "read; {}.",
-            path, what, where));
+            "read; the damaged file could not be copied aside ({}), so it is left as it is and progress is "
+            "not saved.",
+            path, what, copyError));
+        return;
     }
+    _canOverwrite = true;
+    std::string saved = "the repaired save was written";
+    try {
+        SaveData();
+    } catch (const std::exception& e) {
+        saved = fmt::format("the repaired save could not be written ({})", e.what());
+    }
+    engine::Log::Error(fmt::format(
+        "The save file '{}' is damaged: {}. The game goes on with the start values for what could not be "
+        "read; the damaged file was kept as '{}' and {}.",
+        path, what, kept, saved));
 }
 
 }  // namespace game

@@ -35,6 +35,10 @@ void SharedData::ManualStart() {
 }
 
 void SharedData::SaveData() {
+    if (!PlayerData->CanOverwriteSave()) {
+        engine::Log::Warning("The save was not loaded, so the save file is left as it is");
+        return;
+    }
     PlayerData->IsGameLaunchedBefore = true;
     PlayerData->SaveData();
 }

@@ -36,7 +36,8 @@ public:
     /// Start-up, once, before any system exists: logs the save folder, creates RuntimeData, applies the
     /// player's start values, builds the static lookup tables and loads the save over the start values.
     void ManualStart();
-    /// Marks the game as launched and writes the save file.
+    /// Marks the game as launched and writes the save file; does nothing (with a warning) unless the save
+    /// was loaded or found absent, so a start that failed never replaces the player's file.
     void SaveData();
     /// Reads the save file over the current progress.
     void LoadData();

@@ -1,6 +1,7 @@
 #include "game/debug/CheatSystem.h"
 
 #include <cmath>
+#include <limits>
 
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
@@ -80,14 +81,19 @@ void CheatSystem::CheatGetMoney() {
 }
 
 void CheatSystem::CheatGetHeroLevel() {
-    _data->PlayerData->PlayerLevel += kCheatHeroLevels;
+    int& level = _data->PlayerData->PlayerLevel;
+    level = level > std::numeric_limits<int>::max() - kCheatHeroLevels ? std::numeric_limits<int>::max()
+                                                                       : level + kCheatHeroLevels;
 }
 
 void CheatSystem::CheatNextLevel() {
-    // Nothing is respawned: the next level to load changes.
+    // Nothing is respawned: the next level to load changes. The counters stop at their largest value.
     PlayerData& player = *_data->PlayerData;
-    ++player.LevelIdx;
-    ++player.EventLevelIdx;
+    for (int* counter : {&player.LevelIdx, &player.EventLevelIdx}) {
+        if (*counter < std::numeric_limits<int>::max()) {
+            ++*counter;
+        }
+    }
 }
 
 void CheatSystem::CheatHideUi() {

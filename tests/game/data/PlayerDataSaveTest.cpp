@@ -263,12 +263,15 @@ TEST_P(DamagedSave, StartGoesOnWithStartValuesAndKeepsTheFileAside) {
         EXPECT_NE(errors[0].find("Data.PlayerData.json"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.ErrorMentions), std::string::npos) << errors[0];
 
-        // The unreadable file is kept beside the save, byte for byte.
+        // The unreadable file is kept beside the save, byte for byte, and the save already holds the
+        // repaired values.
         auto files = _folder.SaveFolderFiles();
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_TRUE(files[0].starts_with("Data.PlayerData.json.corrupt-")) << files[0];
-        EXPECT_EQ(ReadText(_folder.SaveFolder() + "/" + files[0]), c.FileText);
-        EXPECT_NE(errors[0].find(files[0]), std::string::npos) << errors[0];
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0], "Data.PlayerData.json");
+        EXPECT_TRUE(files[1].starts_with("Data.PlayerData.json.corrupt-")) << files[1];
+        EXPECT_EQ(ReadText(_folder.SaveFolder() + "/" + files[1]), c.FileText);
+        EXPECT_NE(errors[0].find(files[1]), std::string::npos) << errors[0];
+        EXPECT_NO_THROW(engine::Json::parse(ReadText(_folder.SaveFile())));
 
         hub.Data->SaveData();
     }
@@ -284,16 +287,17 @@ TEST_P(DamagedSave, StartGoesOnWithStartValuesAndKeepsTheFileAside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedSave,
-    ::testing::Values(DamagedCase{"Truncated", R"({"Currency": 500, "LevelIdx": )", "not valid JSON"},
-                      DamagedCase{"Garbage", "\x01\x02 not json at all", "not valid JSON"},
-                      DamagedCase{"Empty", "", "not valid JSON"},
-                      DamagedCase{"NotAnObject", "[1, 2, 3]", "not a JSON object"},
-                      DamagedCase{"WrongScalarType", R"({"Currency": "lots"})", "field 'Currency'"},
-                      DamagedCase{"WrongTableValue",
-                                  R"({"TutrorialStates": {"keyData": [0, 1], "valueData": [true, 7]}})",
-                                  "field 'TutrorialStates.valueData[1]'"},
-                      DamagedCase{"TableAsNumber", R"({"TutrorialStates": 3, "Currency": null})",
-                                  "field 'TutrorialStates'"}),
+    ::testing::Values(
+        DamagedCase{"Truncated", R"({"Currency": 500, "LevelIdx": )", "not valid JSON"},
+        DamagedCase{"Garbage", "\x01\x02 not json at all", "not valid JSON"},
+        DamagedCase{"Empty", "", "not valid JSON"},
+        DamagedCase{"NotAnObject", "[1, 2, 3]", "not a JSON object"},
+        DamagedCase{"WrongScalarType", R"({"Currency": "lots"})", "field 'Currency'"},
+        DamagedCase{"WrongTableValue", R"({"TutrorialStates": {"keyData": [0, 1], "valueData": [true, 7]}})",
+                    "field 'TutrorialStates.valueData[1]'"},
+        DamagedCase{"TableAsNumber", R"({"TutrorialStates": 3, "Currency": null})",
+                    "field 'TutrorialStates'"},
+        DamagedCase{"NumberPastDouble", R"({"Currency": 123456, "Experience": 1e400})", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PlayerDataSave, AWrongFieldDoesNotStopTheOtherFields) {

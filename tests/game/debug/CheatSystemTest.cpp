@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,18 @@ TEST_F(CheatBoot, ProgressKeys) {
     EXPECT_EQ(Runtime().CurrentMissionData, Static().Missions.at(static_cast<size_t>(before.MissionIdx + 1)));
     EXPECT_DOUBLE_EQ(MoneyIncludingRequests(), money + 100000);
     EXPECT_EQ(FinishedOrAskedTutorialSteps(), EveryTutorialStep());
+}
+
+TEST_F(CheatBoot, NextLevelStopsAtTheLargestCountAndTheMenuShowsIt) {
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    Player().LevelIdx = kLargest;
+    Player().EventLevelIdx = kLargest;
+    Press({Key::L});
+    EXPECT_EQ(Player().LevelIdx, kLargest);
+    EXPECT_EQ(Player().EventLevelIdx, kLargest);
+    GameUI& ui = *engine->GetScene().FindObjectOfType<GameUI>();
+    ui.MainMenuScreen->UpdateView();
+    EXPECT_EQ(ui.MainMenuScreen->levelText->GetText(), "2147483648");
 }
 
 TEST_F(CheatBoot, AHeldKeyFiresOnceOnTheFrameItGoesDown) {

@@ -54,7 +54,7 @@ void MainMenuScreen::UpdateMoneyText(double amount) {
 }
 
 void MainMenuScreen::UpdateView() {
-    levelText->SetText(std::to_string(Data->PlayerData->EventLevelIdx + 1));
+    levelText->SetText(std::to_string(static_cast<long long>(Data->PlayerData->EventLevelIdx) + 1));
 }
 
 /// Registers the authored types of this file with the reflection registry.

@@ -1,5 +1,6 @@
 #include "game/ui/results/LevelCompleteScreenSystem.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -108,7 +109,9 @@ void LevelCompleteScreenSystem::AdvanceToNextLevel() {
     RuntimeData& runtime = *_data->RuntimeData;
     player.LevelIdx = NextLevelIdx(player.LevelIdx, static_cast<int>(_data->StaticData->Levels.size()),
                                    runtime.LastLevelIdx);
-    ++player.EventLevelIdx;
+    if (player.EventLevelIdx < std::numeric_limits<int>::max()) {
+        ++player.EventLevelIdx;
+    }
     runtime.IsGotLevelUp = false;
 }
 
