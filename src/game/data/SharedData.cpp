@@ -1,5 +1,8 @@
 #include "game/data/SharedData.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "engine/log/Log.h"
 #include "engine/scene/Reflection.h"
 #include "game/core/Utility.h"
@@ -40,7 +43,15 @@ void SharedData::SaveData() {
         return;
     }
     PlayerData->IsGameLaunchedBefore = true;
-    PlayerData->SaveData();
+    try {
+        PlayerData->SaveData();
+    } catch (const std::exception&) {
+        if (!std::exchange(_saveFailureNoticed, true)) {
+            SaveFailureNotice.Invoke();
+        }
+        throw;
+    }
+    _saveFailureNoticed = false;
 }
 
 void SharedData::LoadData() {

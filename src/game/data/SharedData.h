@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneComponent.h"
@@ -28,6 +29,9 @@ public:
     std::unique_ptr<game::RuntimeData> RuntimeData;
     engine::Ref<game::SceneData> SceneData;
     engine::AssetRef<game::AudioData> AudioData;
+    /// Raised by the first save that fails after a good one (or after the start), so the player is told
+    /// once; every later save tries again.
+    engine::Event<> SaveFailureNotice;
 
     SharedData();
     SharedData(const SharedData& other);
@@ -37,7 +41,8 @@ public:
     /// player's start values, builds the static lookup tables and loads the save over the start values.
     void ManualStart();
     /// Marks the game as launched and writes the save file; does nothing (with a warning) unless the save
-    /// was loaded or found absent, so a start that failed never replaces the player's file.
+    /// was loaded or found absent, so a start that failed never replaces the player's file. A file-system
+    /// error still raises std::runtime_error (the old file stays as it was).
     void SaveData();
     /// Reads the save file over the current progress.
     void LoadData();
@@ -48,6 +53,9 @@ public:
     void OnApplicationPause(bool paused) override;
     /// Saves when the application quits.
     void OnApplicationQuit() override;
+
+private:
+    bool _saveFailureNoticed = false;
 };
 
 }  // namespace game

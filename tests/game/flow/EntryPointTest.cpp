@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Storage.h"
 #include "game/GameBoot.h"
@@ -279,6 +280,37 @@ TEST_F(GameBootFixture, PauseWritesTheSaveAndTheNextRunReadsItBack) {
     EXPECT_DOUBLE_EQ(Data().PlayerData->Currency, 12345);
     EXPECT_EQ(Data().PlayerData->LevelIdx, 3);
     EXPECT_TRUE(Data().PlayerData->IsGameLaunchedBefore);
+}
+
+TEST_F(GameBootFixture, ASaveThatCannotBeWrittenIsToldOnceOnTheMenuAndTriedAgain) {
+    Frames(2);
+    MainMenuScreen& menu = *engine->GetScene().FindObjectOfType<GameUI>()->MainMenuScreen;
+    ASSERT_TRUE(menu.saveNotice);
+    EXPECT_FALSE(menu.saveNotice->ActiveSelf());
+
+    // A file where the save folder should be: no save can be written.
+    const std::string saveFolder = folder + "/SaveData";
+    fs::remove_all(saveFolder);
+    ASSERT_TRUE(engine::Storage::WriteFileAtomic(saveFolder, "in the way"));
+    Data().PlayerData->Currency = 4321;
+    engine->NotifyPause(true);
+    engine->NotifyPause(false);
+    EXPECT_TRUE(menu.saveNotice->ActiveSelf());
+    Frames(static_cast<int>(MainMenuScreen::kSaveNoticeSeconds * 60) + 10);
+    EXPECT_FALSE(menu.saveNotice->ActiveSelf());
+
+    // Failing again is not told again.
+    engine->NotifyPause(true);
+    engine->NotifyPause(false);
+    EXPECT_FALSE(menu.saveNotice->ActiveSelf());
+    EXPECT_EQ(engine::Storage::ReadFile(saveFolder).value_or(""), "in the way");
+
+    // The next save once the folder can be written stores the progress.
+    fs::remove(saveFolder);
+    engine->NotifyPause(true);
+    ASSERT_TRUE(fs::exists(SavePath()));
+    EXPECT_EQ(engine::Json::parse(engine::Storage::ReadFile(SavePath()).value_or(""))["Currency"], 4321);
+    EXPECT_FALSE(menu.saveNotice->ActiveSelf());
 }
 
 TEST_F(GameBootFixture, QuitSavesAndTearsTheWorldDown) {

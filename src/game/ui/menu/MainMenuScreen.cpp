@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Reflection.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Ui.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SharedData.h"
@@ -19,10 +20,12 @@ MainMenuScreen::MainMenuScreen(const MainMenuScreen& other)
       levelText(other.levelText),
       mainMenuButtons(other.mainMenuButtons),
       missionsButton(other.missionsButton),
-      idleRewardButton(other.idleRewardButton) {}
+      idleRewardButton(other.idleRewardButton),
+      saveNotice(other.saveNotice) {}
 
 MainMenuScreen::~MainMenuScreen() {
     _moneyCountUp.Kill();
+    _saveNoticeTimer.Kill();
 }
 
 void MainMenuScreen::ManualStart() {
@@ -35,6 +38,22 @@ void MainMenuScreen::ManualStart() {
         idleReward->ClickEvent.Add([this] { IdleRewardButtonClick.Invoke(); });
     }
     ShowScreen.Add([this] { UpdateView(); });
+    _saveFailure = Data->SaveFailureNotice.Subscribe([this] { ShowSaveNotice(); });
+}
+
+void MainMenuScreen::ShowSaveNotice() {
+    engine::SceneObject* notice = saveNotice.Get();
+    if (!notice) {
+        return;
+    }
+    notice->SetActive(true);
+    _saveNoticeTimer.Kill();
+    if (auto* tweens = engine::tween::SceneTweens(*notice)) {
+        _saveNoticeTimer = tweens->Sequence()
+                               .AppendInterval(kSaveNoticeSeconds)
+                               .AppendCallback([notice] { notice->SetActive(false); })
+                               .SetUpdate(true);
+    }
 }
 
 void MainMenuScreen::OnGoToMapButtonClick() {
@@ -67,7 +86,8 @@ void RegisterMainMenuScreenTypes() {
         .Field("levelText", &MainMenuScreen::levelText)
         .Field("mainMenuButtons", &MainMenuScreen::mainMenuButtons)
         .Field("missionsButton", &MainMenuScreen::missionsButton)
-        .Field("idleRewardButton", &MainMenuScreen::idleRewardButton);
+        .Field("idleRewardButton", &MainMenuScreen::idleRewardButton)
+        .Field("saveNotice", &MainMenuScreen::saveNotice);
 }
 
 }  // namespace game

@@ -31,6 +31,8 @@ public:
     engine::Ref<ActionButton> missionsButton;
     /// Raises IdleRewardButtonClick (the GameUI template opens the idle-reward screen from it).
     engine::Ref<ActionButton> idleRewardButton;
+    /// The small "Progress cannot be saved" message, hidden until a save fails (optional).
+    engine::Ref<engine::SceneObject> saveNotice;
 
     engine::Event<> GoToLevelButtonClick;
     engine::Event<> MissionsButtonClick;
@@ -50,12 +52,19 @@ public:
     void UpdateView();
     /// Raises MissionsButtonClick.
     void OnMissionsButtonClick();
+    /// Shows the save notice for a few seconds.
+    void ShowSaveNotice();
+
+    /// How long the save notice stays, in unscaled seconds.
+    static constexpr float kSaveNoticeSeconds = 3.0f;
 
 private:
     void OnGoToMapButtonClick();
     void OnSettingsButtonClick();
 
     engine::tween::Tween _moneyCountUp;
+    engine::tween::Sequence _saveNoticeTimer;
+    engine::Subscription _saveFailure;
 };
 
 }  // namespace game
