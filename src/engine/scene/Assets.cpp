@@ -11,6 +11,76 @@
 namespace engine {
 namespace {
 
+// The deepest shipped document nests under twenty levels. One nested far deeper is refused before anything
+// walks it recursively (copying the document, building its objects), which would run out of stack.
+constexpr size_t kMaxNesting = 256;
+
+// False when no value of the document lies more than kMaxNesting arrays and objects deep. Otherwise true,
+// with the place where it first does in `ctx`: the objects of a template on the way there, the component and
+// the field below the last of them. The walk keeps its own stack.
+bool FindTooDeep(const Json& doc, bool isTemplate, ReadContext& ctx) {
+    struct Level {
+        const Json* Value;
+        Json::const_iterator Next;
+        size_t Index = 0;
+    };
+    std::vector<Level> way;
+    if (doc.is_structured()) {
+        way.push_back({&doc, doc.begin()});
+    }
+    while (!way.empty() && way.size() <= kMaxNesting) {
+        Level& level = way.back();
+        if (level.Next == level.Value->end()) {
+            way.pop_back();
+            if (!way.empty()) {
+                ++way.back().Next;
+                ++way.back().Index;
+            }
+        } else if (const Json& child = *level.Next; child.is_structured()) {
+            way.push_back({&child, child.begin()});
+        } else {
+            ++level.Next;
+            ++level.Index;
+        }
+    }
+    if (way.empty()) {
+        return false;
+    }
+    // The way down read as the loader reads it: "root", "objects" and "children" hold objects, "components"
+    // holds components, and any other member is a field that holds everything below it.
+    enum class Place { Document, Objects, Object, Components, Component, Field };
+    Place place = isTemplate ? Place::Document : Place::Field;
+    for (size_t i = 0; i + 1 < way.size(); ++i) {
+        const Level& level = way[i];
+        const Json& next = *way[i + 1].Value;
+        const bool byKey = level.Value->is_object();
+        const std::string key = byKey ? level.Next.key() : std::string();
+        if ((place == Place::Document && key == "objects") || (place == Place::Object && key == "children")) {
+            place = Place::Objects;
+            ctx.FieldPath = key;
+        } else if ((place == Place::Document && key == "root") || (place == Place::Objects && !byKey)) {
+            place = Place::Object;
+            auto name = next.find("name");
+            ctx.ObjectPath += (ctx.ObjectPath.empty() ? "" : "/") +
+                              (name != next.end() && name->is_string() ? name->get<std::string>() : "Object");
+            ctx.FieldPath.clear();
+        } else if (place == Place::Object && key == "components") {
+            place = Place::Components;
+            ctx.FieldPath = key;
+        } else if (place == Place::Components && !byKey) {
+            place = Place::Component;
+            auto type = next.find("type");
+            ctx.Component = type != next.end() && type->is_string() ? type->get<std::string>() : "";
+            ctx.FieldPath.clear();
+        } else {
+            place = Place::Field;
+            ctx.FieldPath +=
+                byKey ? (ctx.FieldPath.empty() ? "" : ".") + key : "[" + std::to_string(level.Index) + "]";
+        }
+    }
+    return true;
+}
+
 std::unordered_map<std::string, AssetLoader>& Loaders() {
     static std::unordered_map<std::string, AssetLoader> loaders;
     return loaders;
@@ -100,6 +170,10 @@ void Assets::LoadDocuments(const std::vector<Document>& documents) {
             ctx.Fail("missing document type");
         }
         std::string typeName = type->get<std::string>();
+        const bool isTemplate = typeName == "Template" || typeName == "Scene";
+        if (FindTooDeep(p.Doc, isTemplate, ctx)) {
+            ctx.Fail("nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        }
         if (_assets.count(p.Id)) {
             ctx.Fail("two documents with the id '" + p.Id + "'");
         }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/scene/Assets.h"
 
 namespace engine {
@@ -204,6 +208,68 @@ TEST_F(AssetsFixture, MalformedJsonNamesTheFileAndPosition) {
         EXPECT_TRUE(what.starts_with("content/bad.json: malformed JSON:")) << what;
         EXPECT_NE(what.find("line 1"), std::string::npos) << what;
     }
+}
+
+// A template whose root holds `depth` objects, each the only child of the one before.
+std::string NestedTemplate(int depth) {
+    std::string text = R"({"type": "Template", "root": {"name": "A")";
+    for (int i = 1; i < depth; ++i) {
+        text += R"(, "children": [{"name": "B")";
+    }
+    for (int i = 1; i < depth; ++i) {
+        text += "}]";
+    }
+    return text + "}}";
+}
+
+TEST_F(AssetsFixture, DeepNestingGivesOneErrorNamingFileObjectAndField) {
+    struct Case {
+        std::string Name;
+        std::string Document;
+        std::string Starts;
+        std::string Ends;
+    };
+    const std::string deepList = std::string(300, '[') + std::string(300, ']');
+    const std::vector<Case> cases = {
+        {"objects 100k deep", NestedTemplate(100000), "content/deep.json: object 'A/B/B/",
+         "/B', field 'children': nested deeper than 256 levels"},
+        {"a component's field",
+         R"({"type": "Template", "root": {"name": "A", "components": [{"type": "Probe", "Weights": )" +
+             deepList + "}]}}",
+         "content/deep.json: object 'A', component 'Probe', field 'Weights[0][0][0]",
+         "[0]': nested deeper than 256 levels"},
+        {"a configuration asset", R"({"type": "TestConfig", "Levels": )" + deepList + "}",
+         "content/deep.json, field 'Levels[0][0]", "[0]': nested deeper than 256 levels"},
+        {"an unknown member", R"({"type": "TestConfig", "Extra": {"a": )" + deepList + "}}",
+         "content/deep.json, field 'Extra.a[0]", "[0]': nested deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            Assets fresh;
+            fresh.LoadDocuments(
+                {{"settings/layers", "", kLayers}, {"deep", "content/deep.json", c.Document}});
+            ADD_FAILURE() << "no error";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_TRUE(what.starts_with(c.Starts)) << what.substr(0, 200);
+            EXPECT_TRUE(what.ends_with(c.Ends))
+                << what.substr(what.size() - std::min<size_t>(200, what.size()));
+        }
+    }
+}
+
+TEST_F(AssetsFixture, TemplatesNestedAsDeepAsTheLimitAllowsLoad) {
+    // 128 objects take 255 levels: the document, then each object and its list of children.
+    Load({{"deep", "content/deep.json", NestedTemplate(128)}});
+    const SceneObject& root = assets.Get<Template>("deep").Instantiate(scene);
+    const Transform* t = &root.GetTransform();
+    int depth = 1;
+    while (t->ChildCount() > 0) {
+        t = &t->Child(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, 128);
 }
 
 TEST_F(AssetsFixture, NestedTemplateIsCopiedIntoTheHierarchy) {
