@@ -1,5 +1,6 @@
 #include "engine/text/RichText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -147,7 +148,7 @@ private:
                 scale = _baseSize > 0.0f ? *size / _baseSize : 1.0f;
             }
             Emit(before);
-            _scales.push_back(scale);
+            _scales.push_back(std::clamp(scale, kMinRichTextScale, kMaxRichTextScale));
             return true;
         }
         if (name == "/size" && !hasValue) {

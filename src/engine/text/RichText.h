@@ -19,6 +19,11 @@ struct RichRun {
     int Sprite = -1;
 };
 
+/// The smallest and largest scale a <size> tag gives, nested tags included: a hundredth to a hundred times
+/// the layout's font size. Sizes beyond them are taken as the nearest one, so text stays measurable.
+inline constexpr float kMinRichTextScale = 0.01f;
+inline constexpr float kMaxRichTextScale = 100.0f;
+
 /// Splits markup into runs. `baseSize` turns <size=N> into a scale (N / baseSize); <size=N%> scales the
 /// enclosing size. Malformed tags become part of the text; never throws.
 std::vector<RichRun> ParseRichText(std::string_view markup, const Color& baseColor, bool baseBold,

@@ -6,7 +6,8 @@
 // orange, purple, grey/gray, cyan, magenta, clear; any letter case) ... </color>, <b> ... </b>, <size=N> (in
 // the box's units) or <size=N%> (of the enclosing size) ... </size>, <sprite=N> (an inline square as tall as
 // the text) and \n for new lines. Tags nest; an unclosed tag lasts to the end; a closing tag without its
-// opening, an unknown tag or a broken one is shown as written.
+// opening, an unknown tag or a broken one is shown as written. A size stays within a hundredth and a hundred
+// times the label's size, however the tags nest.
 //
 // The atlas is a signed distance field: alpha 128 on a glyph's outline, rising inside, falling outside, so
 // one rasterisation stays crisp from small UI text to headline sizes. Fragment shaders that draw text read

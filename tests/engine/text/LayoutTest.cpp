@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "TextTestSupport.h"
 #include "engine/log/Log.h"
+#include "engine/text/RichText.h"
 #include "engine/text/Text.h"
 
 namespace engine::text {
@@ -194,6 +196,21 @@ TEST_F(TextLayoutTest, SizeTagsScaleGlyphsAndTheLine) {
     const float fromBottoms = 2 * (a.Y + a.Height) - (b.Y + b.Height);
     EXPECT_NEAR(fromTops, fromBottoms, 1e-3f);
     EXPECT_NEAR(fromTops, 0.928f * 80.0f, 1.0f);
+}
+
+TEST_F(TextLayoutTest, SizesPastFloatRangeGiveFiniteQuadsAHundredTimesTheLabel) {
+    const TextLayout plain = Atlas().Layout("W", TopLeft(40.0f));
+    ASSERT_EQ(plain.Quads.size(), 1u);
+    for (const char* markup : {"<size=1e38>W", "<size=1e30%><size=1e30%><size=1e30%>W"}) {
+        SCOPED_TRACE(markup);
+        const TextLayout huge = Atlas().Layout(markup, TopLeft(40.0f));
+        ASSERT_EQ(huge.Quads.size(), 1u);
+        const Rect& box = huge.Quads[0].Box;
+        for (float v : {box.X, box.Y, box.Width, box.Height, huge.Size.x, huge.Size.y}) {
+            EXPECT_TRUE(std::isfinite(v)) << v;
+        }
+        EXPECT_NEAR(box.Height, kMaxRichTextScale * plain.Quads[0].Box.Height, 1e-2f);
+    }
 }
 
 TEST_F(TextLayoutTest, BoldUsesTheBoldFace) {

@@ -89,6 +89,19 @@ TEST(RichText, TagsNestAndLastToTheEnd) {
     ExpectRuns("<color=red><b>never closed", {{"never closed", kRed, true}});
 }
 
+TEST(RichText, SizesStayWithinAHundredthAndAHundredTimesTheLabel) {
+    ExpectRuns("<size=1e38>x", {{"x", kWhite, false, kMaxRichTextScale}});
+    ExpectRuns("<size=0.0001>t", {{"t", kWhite, false, kMinRichTextScale}});
+    // Nested percentages multiply the clamped size, so no depth of nesting reaches an endless scale.
+    ExpectRuns("<size=1e30%>a<size=1e30%>b</size>c</size>d", {{"a", kWhite, false, kMaxRichTextScale},
+                                                              {"b", kWhite, false, kMaxRichTextScale},
+                                                              {"c", kWhite, false, kMaxRichTextScale},
+                                                              {"d", kWhite}});
+    ExpectRuns("<size=1e-30%><size=1e-30%>u", {{"u", kWhite, false, kMinRichTextScale}});
+    ExpectRuns("<size=400%><size=1e30%>v</size>w",
+               {{"v", kWhite, false, kMaxRichTextScale}, {"w", kWhite, false, 4.0f}});
+}
+
 TEST(RichText, MalformedTagsStayAsText) {
     // Each of these is shown exactly as written, in the base style.
     for (const char* markup : {"<color=#zz>x", "<color=#12345>x", "<color=>x",    "<color=chartreuse>x",
