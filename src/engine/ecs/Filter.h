@@ -111,7 +111,8 @@ protected:
         explicit RowLoop(std::shared_ptr<detail::FilterCore> core) : _core(std::move(core)) {}
         ~RowLoop();
 
-        /// A position in the members being walked.
+    public:
+        /// A position in the members being walked (the row iterator keeps one).
         struct Cursor {
             const detail::FilterSlot* Slots = nullptr;
             size_t Size = 0;
@@ -132,6 +133,8 @@ protected:
                 }
             }
         };
+
+    protected:
         /// The cursor at the first member still matching. The first call locks the filter and picks the
         /// members to walk; a second call walks the same members again.
         Cursor Start() {

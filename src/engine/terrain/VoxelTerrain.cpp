@@ -390,8 +390,10 @@ void VoxelTerrain::Apply(const Modification& mod) {
         }
         _changedVoxelsLo = glm::min(_changedVoxelsLo, lo);
         _changedVoxelsHi = glm::max(_changedVoxelsHi, hi);
+        const int columnX = lo.x >> shift;
+        const int columnZ = lo.z >> shift;
         auto same = std::find_if(columns.begin(), columns.end(), [&](const auto& c) {
-            return (c.first.x >> shift) == (lo.x >> shift) && (c.first.z >> shift) == (lo.z >> shift);
+            return (c.first.x >> shift) == columnX && (c.first.z >> shift) == columnZ;
         });
         if (same == columns.end()) {
             columns.emplace_back(lo, hi);
