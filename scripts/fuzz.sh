@@ -26,10 +26,15 @@ case $target in
 esac
 
 build=build/fuzz
-if [[ ! -f $build/build.ninja ]]; then
-    cmake --preset fuzz >/dev/null
-fi
-cmake --build --preset fuzz --target "fuzz_$target"
+mkdir -p "$build"
+# Several targets may start side by side: one of them configures and builds at a time.
+(
+    flock 9
+    if [[ ! -f $build/build.ninja ]]; then
+        cmake --preset fuzz >/dev/null
+    fi
+    cmake --build --preset fuzz --target "fuzz_$target"
+) 9>"$build/.build-lock"
 
 found=$build/found/$target
 mkdir -p "$found/corpus"
