@@ -41,7 +41,12 @@ public:
     }
 
 private:
-    AutomationBench() { engine::Storage::SetDataFolder(ScratchFolder()); }
+    // The first engine is made here, so whatever process-wide state it sets up (the log's sinks) outlives
+    // the bench at exit.
+    AutomationBench() {
+        engine::Storage::SetDataFolder(ScratchFolder());
+        _engine = Make();
+    }
 
     static std::unique_ptr<engine::Engine> Make() {
         engine::Engine::Settings settings;
