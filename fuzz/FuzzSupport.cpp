@@ -23,7 +23,15 @@ namespace {
 class Scratch {
 public:
     Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "spadework-fuzz-XXXXXX").string();
+        // In memory when the system has a folder for it and $TMPDIR names none: the save target writes and
+        // flushes a few files for every input.
+        std::error_code ec;
+        const char* tmpdir = std::getenv("TMPDIR");
+        const std::filesystem::path base =
+            !(tmpdir && *tmpdir) && std::filesystem::is_directory("/dev/shm", ec)
+                ? std::filesystem::path("/dev/shm")
+                : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "spadework-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             throw std::runtime_error("cannot make a scratch folder under " + pattern);
         }

@@ -19,8 +19,9 @@ void RegisterEveryType();
 /// it from its executable. Empty when there is none.
 const std::string& ContentFolder();
 
-/// A folder of this process under the temporary folder ($TMPDIR), made on first use and removed when the
-/// process ends normally. The targets point the game's data folder at it, so nothing reaches the player's.
+/// A folder of this process under $TMPDIR (else /dev/shm, else the system's temporary folder), made on first
+/// use and removed when the process ends normally. The targets point the game's data folder at it, so nothing
+/// reaches the player's.
 const std::string& ScratchFolder();
 
 /// Collects the log lines written while it exists.
