@@ -223,6 +223,10 @@ int main(int argc, char** argv) {
         !options.ContentDir.empty()
             ? options.ContentDir
             : engine::Storage::FindContentFolder(engine::Storage::ExecutableFolder(), kGameScene);
+    // An installed game is a player's game: the Release layout unless --app-mode asks for another.
+    if (options.AppMode.empty() && settings.ContentFolder.ends_with("/share/spadework/content")) {
+        game::BuildMode::RequestAppMode(game::AppMode::Release);
+    }
     settings.Headless = options.Headless;
     settings.Sdk.DataFolder = engine::Storage::DataFolder();
     settings.Sdk.EventsEndpoint = options.AnalyticsEndpoint;

@@ -85,6 +85,15 @@ if grep -q '\[error\]' "$work/stderr"; then
   fail "the installed game logged errors"
 fi
 ls "$work/data/spadework/SaveData/"* >/dev/null 2>&1 || fail "no save in the player's data folder"
+
+# Started from a terminal, the installed game shows the player's layout too: no development panel.
+screens="$(printf 'frames 30\nget screens\n' |
+  env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_DATA_HOME="$work/data" \
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 "$exe" --script - 2>/dev/null | tail -1)"
+[[ "$screens" == *'"screens"'* ]] || fail "get screens gave no answer: $screens"
+if [[ "$screens" =~ \"name\":\"DebugScreen\"[^}]*\"active\":true ]]; then
+  fail "the installed game shows the development panel (DebugScreen is active)"
+fi
 (cd "$root" && find . -printf '%p %s %T@\n' | sort) >"$work/tree-after"
 diff "$work/tree-before" "$work/tree-after" >"$work/tree.diff" ||
   { cat "$work/tree.diff" >&2; fail "the game wrote into its installed tree"; }
