@@ -157,6 +157,20 @@ TEST_F(LevelFlow, TheTerrainIsReadiedOneStrokeAFrameThenTheCoverLiftsAndTheClock
     EXPECT_EQ(ground["layer"], "Ground");
 }
 
+// A ray far outside the world once started at an infinite point (the float cast of 1e308): points past a
+// million units are refused, what is not a finite number too.
+TEST_F(LevelFlow, ProbeRefusesPointsFarOutsideTheWorld) {
+    Frames(1);
+    for (const char* line : {"probe 1e308 0", "probe 0 -1000001", "probe nan 0", "probe 0 inf", "probe 1"}) {
+        engine::Json answer = Run(line);
+        EXPECT_EQ(answer["ok"], false) << line << ": " << answer.dump();
+    }
+    engine::Json farthest = Run("probe 1000000 -1000000");
+    EXPECT_EQ(farthest["ok"], true) << farthest.dump();
+    EXPECT_EQ(farthest["hit"], false);
+    EXPECT_EQ(farthest["x"], 1e6);
+}
+
 // The clock shows its first time a second after the start, and stops while the time scale is 0 and while
 // the game is paused.
 TEST_F(LevelFlow, TheCountdownTicksOnGameTimeAndFreezesInPause) {
