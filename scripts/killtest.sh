@@ -58,7 +58,6 @@ state="$work/state.json"
 # one, is not handed down to the game).
 trap ':' PIPE
 
-RANDOM="$seed"
 counts="$(printf 'get level\nget missions\n' | "$binary" --headless --data-dir "$work/count" --script - 2>/dev/null |
   jq -rs '"\(.[0].levels // 0) \(.[1].missions // 0)"')"
 read -r levels missions <<<"$counts"
@@ -75,13 +74,13 @@ to="" tr="" nap="" pid="" sent=0 consumed=0 pending="" answer="" level_idx=0 mis
 
 # Sends one command; false once the game is gone.
 send() {
-  printf '%s\n' "$1" >&"$to" 2>/dev/null || return 1
+  { printf '%s\n' "$1" >&"$to"; } 2>/dev/null || return 1
   sent=$((sent + 1))
 }
 
 # Waits for the answer to the last command sent and puts it in $answer; false once the game is gone, or when
 # it has not answered for a minute (then it is stopped and the life counts as hung).
-sync() {
+await_answer() {
   local part waited=0
   while [ "$consumed" -lt "$sent" ]; do
     if IFS= read -r part <&"$tr"; then
@@ -107,9 +106,9 @@ sync() {
 
 # Runs frames until the level being built is ready to dig (a few hundred frames at most).
 wait_ready() {
-  local i
-  for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
-    send 'frames 20' && send 'get level' && sync || return 1
+  local _
+  for _ in {1..12}; do
+    send 'frames 20' && send 'get level' && await_answer || return 1
     [[ "$answer" == *'"readyToDig":true'* ]] && return 0
   done
   return 0
@@ -118,7 +117,7 @@ wait_ready() {
 # Every needed item of the running level arrives at its counter: the level is complete.
 complete_level() {
   local item
-  send 'get level' && sync || return 1
+  send 'get level' && await_answer || return 1
   for item in $(jq -r '.neededItems // {} | to_entries[] | .key as $k | range(.value) | $k' <<<"$answer"); do
     send "arrive $item" || return 1
   done
@@ -141,7 +140,7 @@ play_levels() {
       break
     fi
   done
-  send 'get level' && sync || return 1
+  send 'get level' && await_answer || return 1
   [[ "$answer" =~ \"levelIdx\":([0-9]+) ]] && level_idx="${BASH_REMATCH[1]}"
   return 0
 }
@@ -178,6 +177,9 @@ change_progress() {
 # Starts the game on the data folder and drives it until it is killed: once the start has answered with what it
 # loaded, a killer fires after a random delay. `live last` only asks what the start loaded and quits.
 live() {
+  # Each life draws from its own seed, so its kill delay and its changes do not hang on how far the lives
+  # before it got.
+  RANDOM=$((seed * 100003 + life))
   local game_seed=$((RANDOM * 32768 + RANDOM))
   local delay_ms=$((RANDOM % kill_ms))
   local killer=""
@@ -197,8 +199,8 @@ live() {
   until [ -s "$work/pid" ]; do read -r -t 0.002 -u "$nap" _; done
   pid="$(<"$work/pid")"
   if [ "${1:-}" = last ]; then
-    send 'get player' && send 'quit' && sync
-  elif send 'get player' && sync; then
+    send 'get player' && send 'quit' && await_answer
+  elif send 'get player' && await_answer; then
     (sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))" && kill -KILL "$pid") 2>/dev/null &
     killer=$!
     [[ "$answer" =~ \"LevelIdx\":([0-9]+) ]] && level_idx="${BASH_REMATCH[1]}"
@@ -220,12 +222,13 @@ live() {
 }
 
 # ---- what the transcript of a life says, and the save file after it ----
-# Input: the state carried over ({expected, later, fresh}: the last save acknowledged, a later one that may
-# have been written, and the start values of a first launch) and the transcript of the life. Output: the new
-# state and a verdict.
+# Input: the state carried over ({expected, later, fresh, resync}: the last save acknowledged, a later one that
+# may have been written, the start values of a first launch, and whether the next start is taken as it is
+# because a loss was already found in the file) and the transcript of the life and the save file it left.
+# Output: the new state and a verdict.
 read -r -d '' judge <<'JQ'
 def differing($a; $b): [($a // {}) + ($b // {}) | keys[] | select($a[.] != $b[.])];
-def acceptable($p): $p == .expected or ($p == .later and .later != null)
+def acceptable($p): .resync or $p == .expected or ($p == .later and .later != null)
   or (.expected == null and ($p.IsGameLaunchedBefore | not) and (.fresh == null or $p == .fresh));
 reduce $life[] as $a (
   $state + {acks: 0, inconsistent: [], loss: null, loaded: false, pre: null, pending: false};
@@ -237,7 +240,7 @@ reduce $life[] as $a (
             + (differing($a.player; .expected) | join(", "))
         end
       | (if $a.player.IsGameLaunchedBefore then .expected = $a.player else .fresh = $a.player end)
-      | .later = null
+      | .later = null | .resync = false
     elif .pending then
       (if $a.player != .expected then .inconsistent += [differing($a.player; .expected)] else . end)
       | .expected = $a.player | .pending = false
@@ -248,7 +251,7 @@ reduce $life[] as $a (
     .expected = .pre | .later = null | .pending = true | .acks += 1
   else . end)
 | . as $s
-| ($file | if . == "" then null else (try fromjson catch "unreadable") end) as $f
+| (if $exists then ($file | try fromjson catch "unreadable") else null end) as $f
 | .fileLoss = (
     if $f == null then
       (if $s.expected == null then null else "the save file is gone" end)
@@ -257,6 +260,8 @@ reduce $life[] as $a (
     else "the save file differs from the last acknowledged save in " + (differing($f; $s.expected) | join(", "))
     end)
 | .unacknowledged = ($f != null and $s.later != null and $f == $s.later and $f != $s.expected)
+# A loss found in the file is not counted again when the next start loads it.
+| .resync = (.fileLoss != null)
 JQ
 
 # Judges the life just ended: its transcript, its log and the save file it left.
@@ -275,12 +280,12 @@ judge_life() {
   [ -n "$tmp_now" ] && [ "$tmp_now" != "$tmp_seen" ] && in_write=$((in_write + 1))
   tmp_seen="$tmp_now"
   if ! verdict="$(jq -c --slurpfile life "$transcript" --argjson state "$(cat "$state")" --arg file "$file_text" \
-    -n "$judge")"; then
+    --argjson exists "$([ -f "$save" ] && echo true || echo false)" -n "$judge")"; then
     echo "life $life: could not judge the transcript" >&2
     faults=$((faults + 1))
     return
   fi
-  jq -c '{expected, later, fresh}' <<<"$verdict" >"$state"
+  jq -c '{expected, later, fresh, resync}' <<<"$verdict" >"$state"
   read -r life_acks life_unacknowledged < <(jq -r '"\(.acks) \(.unacknowledged)"' <<<"$verdict")
   acks=$((acks + life_acks))
   [ "$life_unacknowledged" = true ] && unacknowledged=$((unacknowledged + 1))
@@ -299,7 +304,7 @@ judge_life() {
 }
 
 echo "killtest: $kills_wanted kills, seed $seed, each life 0 .. $kill_ms ms, $levels levels, folder $work"
-echo '{"expected": null, "later": null, "fresh": null}' >"$state"
+echo '{"expected": null, "later": null, "fresh": null, "resync": false}' >"$state"
 rm -f "$work/nap"
 mkfifo "$work/nap"
 exec {nap}<>"$work/nap"
