@@ -10,8 +10,8 @@
 # Growth is measured past a warm-up: the run is cut into tenths; the first tenth is warm-up (content,
 # pools and the allocator's arenas fill up), the median of the samples of the second tenth is the baseline
 # and the median of the last tenth the end. Medians, because memory rises and falls with every level built
-# and torn down. It fails (exit 1) when that growth is 5 % or more, when the log holds an error, or when the
-# game stops before its time.
+# and torn down. It fails (exit 1) when that growth is 5 % or more, when the log holds an error, when the
+# game stops before its time or when the bot goes STALL_SECONDS without finishing a level.
 #
 # Environment: SEED (default 1), SAMPLE_SECONDS (default 5, or less so a short run has 60 samples),
 # SOAK_DIR (where the samples, the bot's output and the log are kept; a new temporary folder otherwise),
@@ -79,6 +79,16 @@ errors="$(grep -c '^\[error\]' "$log" || true)"
 warnings="$(grep -c '^\[warn\]' "$log" || true)"
 
 echo "levels played $((won + lost)), won $won, lost $lost"
+# A bot that stops finishing levels would leave memory flat and the log quiet: the longest stretch without a
+# level result must stay under STALL_SECONDS (300, or half of a shorter run).
+stall_status=0
+awk -F'\t' -v limit="${STALL_SECONDS:-$(awk -v d="$duration" 'BEGIN { print d / 2 < 300 ? d / 2 : 300 }')}" '
+  NR == 1 { next }
+  { if ($3 > levels) { levels = $3; since = $1 } else if ($1 - since > gap) gap = $1 - since }
+  END {
+    printf "longest stretch without a finished level: %.0f s (limit %.0f s)\n", gap, limit
+    exit gap > limit
+  }' "$samples" || stall_status=1
 memory_status=0
 awk -F'\t' -v warm="0.1" '
   BEGIN { n = 0 }
@@ -116,6 +126,10 @@ if [ -n "$stopped_early" ]; then
   failed=1
 elif [ "$game_status" -ne 0 ]; then
   echo "soak: FAILED, the game quit with exit status $game_status"
+  failed=1
+fi
+if [ "$stall_status" -ne 0 ]; then
+  echo "soak: FAILED, the bot stopped finishing levels"
   failed=1
 fi
 if [ "$memory_status" -ne 0 ]; then
