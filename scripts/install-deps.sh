@@ -9,6 +9,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  jq  # the kill test reads the game's JSON answers
 )
 
 missing=()

@@ -288,6 +288,39 @@ TEST_F(LevelFlow, ItemsAreDrawnFromTheirGroupsFromTheSecondLevelOnRepeatablyWith
     EXPECT_EQ(draw(3, 11), first) << "the same seed draws the same items";
 }
 
+// Entries of one group draw different items while the group holds enough of them, so the preparation gets
+// through at its first try. The second level's two entries share a group; cut to two items, that group leaves
+// each seed one way to draw them.
+TEST_F(LevelFlow, EntriesOfOneGroupDrawDifferentItemsAtTheFirstTry) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        Boot();
+        const LevelData& level = Data().StaticData->LevelAt(1);
+        ASSERT_EQ(level.NeededItems.size(), 2u);
+        const ItemsGroupType group = level.NeededItems[0].ItemData->Group;
+        ASSERT_EQ(level.NeededItems[1].ItemData->Group, group);
+        auto& items = Data().StaticData->ItemsByGroup.At(group);
+        ASSERT_GE(items.size(), 2u);
+        items.resize(2);
+        Data().PlayerData->EventLevelIdx = 3;
+        Data().PlayerData->LevelIdx = 1;
+        Random::InitState(seed);
+        Play();
+        LogSince();
+        Frames(1);
+        int starts = 0;
+        for (const auto& [frame, text] : LogSince()) {
+            starts += text == "StartInitLevelSystem_0" ? 1 : 0;
+        }
+        EXPECT_EQ(starts, 1) << "seed " << seed;
+        EXPECT_TRUE(Level()["inited"]) << "seed " << seed;
+        std::set<std::string> drawn;
+        for (const auto& [item, count] : Runtime().LevelNeededItems) {
+            drawn.insert(item->Id);
+        }
+        EXPECT_EQ(drawn, (std::set<std::string>{items[0]->Id, items[1]->Id})) << "seed " << seed;
+    }
+}
+
 // An error while a level is prepared leaves it unprepared, so the next frame starts the preparation over,
 // every frame until it gets through; the cover stays up meanwhile. Two entries of one item make the counts of
 // the items to find refuse the second.
