@@ -4,11 +4,12 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config clang-format
+  g++ cmake ninja-build pkg-config clang-format dpkg-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   libcurl4-openssl-dev libcpp-httplib-dev libimgui-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  jq  # the kill test reads the game's JSON answers
 )
 
 missing=()

@@ -3,8 +3,8 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -17,6 +17,7 @@
 #include "engine/platform/WindowedLoop.h"
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/StopSignal.h"
 #include "engine/storage/Storage.h"
 #include "engine/terrain/TerrainModule.h"
 #include "engine/ui/UiModule.h"
@@ -31,10 +32,19 @@ namespace {
 // Every content folder of the game holds its scene.
 constexpr const char* kGameScene = "scenes/game.json";
 
-volatile std::sig_atomic_t g_interrupted = 0;
+// The headless demos run at most this long (about 31 years of game time), so that their frame count is a
+// whole number well within a long.
+constexpr double kMostDemoSeconds = 1e9;
 
-void OnSignal(int) {
-    g_interrupted = 1;
+// Checks a demo length: a number of seconds above 0 and at most kMostDemoSeconds. NaN is refused too (it
+// passes any range check made of comparisons).
+std::string CheckDemoSeconds(std::string& text) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !(seconds > 0 && seconds <= kMostDemoSeconds)) {
+        return "must be a number of seconds above 0 and at most 1e9, got '" + text + "'";
+    }
+    return "";
 }
 
 struct Options {
@@ -73,11 +83,14 @@ int RunScript(engine::Engine& engine, const std::string& script) {
         in = &file;
     }
     std::string line;
-    while (!engine.HasQuit() && !g_interrupted && std::getline(*in, line)) {
+    while (!engine.QuitOnStopSignal() && std::getline(*in, line)) {
         if (auto answer = engine.GetAutomation().Execute(line)) {
-            std::cout << answer->dump() << std::endl;
+            // Lines that are not UTF-8 are refused with their bytes escaped; should any other text in an
+            // answer not be, it is written with replacement characters rather than stopping the game.
+            std::cout << answer->dump(-1, ' ', false, engine::Json::error_handler_t::replace) << std::endl;
         }
     }
+    engine.QuitOnStopSignal();
     engine.NotifyQuit();
     return 0;
 }
@@ -87,10 +100,10 @@ int RunDemo(engine::Engine& engine, double seconds) {
     engine::Log::Info(
         "<color=white><b>Spadework headless demo: " + std::to_string(static_cast<int>(seconds)) +
         " s of game time at 60 frames a second</b></color>");
-    int frames = static_cast<int>(seconds * 60.0);
-    for (int i = 0; i < frames && !g_interrupted && !engine.HasQuit(); ++i) {
+    const long frames = static_cast<long>(seconds * 60.0);
+    for (long i = 0; i < frames && !engine.HasQuit(); ++i) {
         engine.Frame(1.0 / 60.0);
-        if ((i + 1) % 60 == 0) {
+        if ((i + 1) % 60 == 0 && !engine.HasQuit()) {
             engine::Log::Info(game::DescribeForDemo(engine));
         }
     }
@@ -112,7 +125,7 @@ int RunAutoplayDemo(engine::Engine& engine, double seconds, bool untilWon, int l
     const long frames = static_cast<long>(seconds * 60.0);
     size_t reported = 0;
     size_t lossesReported = 0;
-    for (long i = 0; i < frames && !g_interrupted && !engine.HasQuit(); ++i) {
+    for (long i = 0; i < frames && !engine.HasQuit(); ++i) {
         engine.Frame(1.0 / 60.0);
         for (; reported < bot.Wins().size(); ++reported) {
             const game::AutoplayResult& win = bot.Wins()[reported];
@@ -142,6 +155,14 @@ int RunAutoplayDemo(engine::Engine& engine, double seconds, bool untilWon, int l
     return 0;
 }
 
+// A run that a stop signal ended says so in its exit code, 128 + the signal as a shell reports a process the
+// signal ended, so a caller can tell a cut-short script or demo from a finished one (the save is written
+// either way). A run that failed for a reason of its own keeps its code.
+int ExitCode(int code) {
+    const int signal = engine::StopSignal::Received();
+    return code == 0 && signal != 0 ? engine::StopSignal::ExitCode(signal) : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +182,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.Screenshot, "windowed: write the last frame to this PNG file");
     auto* demoSeconds = app.add_option("--demo-seconds", options.DemoSeconds, "length of the headless demo")
-                            ->check(CLI::PositiveNumber);
+                            ->check(CLI::Validator(CheckDemoSeconds, "SECONDS"));
     app.add_flag("--autoplay", options.Autoplay,
                  "the bot plays: it steers the shovel through the joystick and taps through the screens");
     app.add_option("--autoplay-levels", options.AutoplayLevels,
@@ -176,8 +197,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     options.DemoSecondsGiven = demoSeconds->count() > 0;
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // SIGINT and SIGTERM quit as closing the window does, in every mode; a script read from standard input
+    // stops waiting for its next line.
+    engine::StopSignal::Install(options.Script == "-");
 
     if (!options.DataDir.empty()) {
         engine::Storage::SetDataFolder(options.DataDir);
@@ -223,6 +245,10 @@ int main(int argc, char** argv) {
         !options.ContentDir.empty()
             ? options.ContentDir
             : engine::Storage::FindContentFolder(engine::Storage::ExecutableFolder(), kGameScene);
+    // An installed game is a player's game: the Release layout unless --app-mode asks for another.
+    if (options.AppMode.empty() && settings.ContentFolder.ends_with("/share/spadework/content")) {
+        game::BuildMode::RequestAppMode(game::AppMode::Release);
+    }
     settings.Headless = options.Headless;
     settings.Sdk.DataFolder = engine::Storage::DataFolder();
     settings.Sdk.EventsEndpoint = options.AnalyticsEndpoint;
@@ -262,16 +288,17 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        return RunScript(engine, options.Script);
+        return ExitCode(RunScript(engine, options.Script));
     }
     if (windowed) {
-        return engine::RunWindowed(engine, window);
+        return ExitCode(engine::RunWindowed(engine, window));
     }
     if (options.Autoplay) {
         // Long enough for every authored level, with time to spare for a retry or two.
         constexpr double kAutoplayDemoLimit = 3600.0;
-        return RunAutoplayDemo(engine, options.DemoSecondsGiven ? options.DemoSeconds : kAutoplayDemoLimit,
-                               !options.DemoSecondsGiven, options.AutoplayLevels);
+        return ExitCode(RunAutoplayDemo(engine,
+                                        options.DemoSecondsGiven ? options.DemoSeconds : kAutoplayDemoLimit,
+                                        !options.DemoSecondsGiven, options.AutoplayLevels));
     }
-    return RunDemo(engine, options.DemoSeconds);
+    return ExitCode(RunDemo(engine, options.DemoSeconds));
 }

@@ -65,6 +65,12 @@ void ConsoleModule::Start() {
                                     [this](const std::vector<std::string>& args) {
                                         const std::string name =
                                             Automation::Word(args, 0, "the cheat's name");
+                                        if (args.size() > 1) {
+                                            throw AutomationError(
+                                                "cheat takes only the option's name (its options take no "
+                                                "arguments), got '" +
+                                                args[1] + "' after it");
+                                        }
                                         std::string error;
                                         if (!_console.Run(name, &error)) {
                                             throw AutomationError(error);

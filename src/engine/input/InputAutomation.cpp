@@ -7,6 +7,17 @@
 
 namespace engine {
 
+namespace {
+
+// A coordinate of `pointer`, in window pixels: far past any window, yet small enough that the UI's float
+// arithmetic on the position stays finite.
+float PointerCoordinate(const std::vector<std::string>& args, size_t index, const char* what) {
+    constexpr double kFarthest = 1e6;
+    return static_cast<float>(Automation::Number(args, index, what, -kFarthest, kFarthest));
+}
+
+}  // namespace
+
 void RegisterInputAutomation(Automation& automation, Input& input) {
     automation.AddVerb("key", "key NAME [down|up|press]: feeds a key for the next frame (press by default)",
                        [&input](const std::vector<std::string>& args) {
@@ -31,8 +42,8 @@ void RegisterInputAutomation(Automation& automation, Input& input) {
     automation.AddVerb("pointer",
                        "pointer X Y [down|up|move]: feeds the pointer in window pixels for the next frame",
                        [&input](const std::vector<std::string>& args) {
-                           float x = static_cast<float>(Automation::Number(args, 0, "the x position"));
-                           float y = static_cast<float>(Automation::Number(args, 1, "the y position"));
+                           const float x = PointerCoordinate(args, 0, "the x position");
+                           const float y = PointerCoordinate(args, 1, "the y position");
                            std::string action = args.size() > 2 ? args[2] : "move";
                            if (action == "down" || action == "up") {
                                input.InjectPointer({x, y}, action == "down");

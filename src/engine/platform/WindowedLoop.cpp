@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include "engine/input/Input.h"
@@ -14,12 +13,6 @@
 
 namespace engine {
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnStopSignal(int) {
-    g_stop = 1;
-}
 
 double Now() {
     using namespace std::chrono;
@@ -100,10 +93,6 @@ WindowSession::~WindowSession() {
 }
 
 int WindowSession::Run() {
-    g_stop = 0;
-    auto previousInt = std::signal(SIGINT, OnStopSignal);
-    auto previousTerm = std::signal(SIGTERM, OnStopSignal);
-
     WindowEvents events;
     events.Quit = [this] { _engine.NotifyQuit(); };
     events.Pause = [this](bool paused) { _engine.NotifyPause(paused); };
@@ -115,11 +104,7 @@ int WindowSession::Run() {
     while (!_engine.HasQuit()) {
         double frameStart = Now();
         _window->PumpEvents(*_input, events);
-        if (g_stop) {
-            _engine.NotifyQuit();
-            break;
-        }
-        if (_engine.HasQuit()) {
+        if (_engine.QuitOnStopSignal()) {
             break;
         }
         _window->ApplySleepTimeout(_engine.Time().SleepTimeout());
@@ -158,8 +143,6 @@ int WindowSession::Run() {
         }
     }
     _engine.NotifyQuit();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
     return 0;
 }
 

@@ -3,8 +3,8 @@
 // its main loop pumps the platform events into the input state each frame, runs the engine's frame with the
 // real time that passed and presents it, honouring vsync, the clock's target frame rate and its
 // screen-sleep setting. Lifecycle goes to the engine: focus lost or minimised pauses, focus back resumes,
-// closing the window or SIGINT/SIGTERM quits. Closing the session takes everything down in order (the
-// renderer before its GL context).
+// closing the window or a stop signal quits (SIGINT or SIGTERM, once the program has installed
+// StopSignal). Closing the session takes everything down in order (the renderer before its GL context).
 
 #include <memory>
 #include <string>

@@ -1,10 +1,14 @@
 #include "engine/runtime/Engine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <tuple>
+
+#include "engine/runtime/StopSignal.h"
 
 namespace engine {
 
@@ -124,7 +128,7 @@ void Engine::RunSteps(FrameStep step) {
 }
 
 void Engine::Frame(double unscaledDelta) {
-    if (_quit) {
+    if (QuitOnStopSignal()) {
         return;
     }
     // 1. Platform events and posted actions. The input's new edges come first, so posted taps see them.
@@ -175,20 +179,31 @@ void Engine::Frame(double unscaledDelta) {
     _scene->FlushDestroyed();
 }
 
-void Engine::NotifyPause(bool paused) {
+std::vector<std::string> Engine::NotifyPause(bool paused) {
     if (_paused == paused || _quit) {
-        return;
+        return {};
     }
     _paused = paused;
     _audio->SetPaused(paused);
-    _scene->SendApplicationPause(paused);
+    return _scene->SendApplicationPause(paused);
 }
 
-void Engine::NotifyQuit() {
-    if (_quit) {
-        return;
+bool Engine::QuitOnStopSignal() {
+    if (!_quit) {
+        if (const int signal = StopSignal::Received()) {
+            Log::Info(std::string(StopSignal::Name(signal)) +
+                      " received: the game quits as when its window is closed, and saves");
+            NotifyQuit();
+        }
     }
-    _scene->SendApplicationQuit();
+    return _quit;
+}
+
+std::vector<std::string> Engine::NotifyQuit() {
+    if (_quit) {
+        return {};
+    }
+    std::vector<std::string> failures = _scene->SendApplicationQuit();
     _quit = true;
     // No frame runs after this one: nothing would take the results, and a slow server must not hold up
     // the exit.
@@ -198,6 +213,7 @@ void Engine::NotifyQuit() {
     while (!_modules.empty()) {
         _modules.pop_back();
     }
+    return failures;
 }
 
 void Engine::AddSchedule(const ecs::Systems& group) {
@@ -212,56 +228,91 @@ void Engine::OnComponentStopped(SceneComponent& component) {
     _routines.StopAll(&component);
 }
 
+namespace {
+
+// One command runs at most an hour of play; a longer run is several commands (and a count past that is more
+// likely a slip than a wish).
+constexpr double kMostSeconds = 3600.0;
+constexpr double kMostFrames = kMostSeconds * 60.0;
+
+// A pause or quit whose hooks failed (the game's save among them) still happened: the answer is an error that
+// says so, with the state it left and each failure.
+void RefuseOnHookFailures(const std::string& happened, const std::vector<std::string>& failures, Json state) {
+    if (failures.empty()) {
+        return;
+    }
+    std::string what = happened + ", but what had to happen then failed (the progress may not be saved): ";
+    for (size_t i = 0; i < failures.size(); ++i) {
+        what += (i ? "; " : "") + failures[i];
+    }
+    state["failures"] = failures;
+    throw AutomationError(what, std::move(state));
+}
+
+}  // namespace
+
 void Engine::RegisterAutomation() {
     constexpr double kStep = 1.0 / 60.0;
-    _automation.AddVerb("frames", "frames N: runs N frames of 1/60 s", [this](const auto& args) {
-        double n = Automation::Number(args, 0, "the number of frames");
-        if (n < 0 || n != std::floor(n)) {
-            throw AutomationError("the number of frames must be a whole number >= 0");
-        }
-        for (int i = 0; i < static_cast<int>(n) && !_quit; ++i) {
-            Frame(kStep);
-        }
-        return Json{{"frame", _frames}, {"time", _clock.Time()}};
-    });
-    _automation.AddVerb("seconds",
-                        "seconds S: runs frames of 1/60 s until S seconds of real time have passed",
+    _automation.AddVerb("frames", "frames N: runs N frames of 1/60 s (up to an hour's worth)",
                         [this](const auto& args) {
-                            double s = Automation::Number(args, 0, "the number of seconds");
-                            if (s < 0) {
-                                throw AutomationError("the number of seconds must be >= 0");
+                            double n = Automation::Number(args, 0, "the number of frames");
+                            if (!(n >= 0 && n <= kMostFrames) || n != std::floor(n)) {
+                                throw AutomationError(
+                                    fmt::format("the number of frames must be a whole number from 0 to {} "
+                                                "(an hour of frames), got '{}'",
+                                                kMostFrames, args[0]));
                             }
-                            int n = static_cast<int>(std::ceil(s * 60.0 - 1e-9));
-                            for (int i = 0; i < n && !_quit; ++i) {
+                            for (int i = 0; i < static_cast<int>(n) && !_quit; ++i) {
                                 Frame(kStep);
                             }
                             return Json{{"frame", _frames}, {"time", _clock.Time()}};
                         });
+    _automation.AddVerb(
+        "seconds",
+        "seconds S: runs frames of 1/60 s until S seconds of real time have passed (up to an hour)",
+        [this](const auto& args) {
+            double s = Automation::Number(args, 0, "the number of seconds");
+            if (!(s >= 0 && s <= kMostSeconds)) {
+                throw AutomationError(fmt::format(
+                    "the number of seconds must be from 0 to {} (an hour), got '{}'", kMostSeconds, args[0]));
+            }
+            int n = static_cast<int>(std::ceil(s * 60.0 - 1e-9));
+            for (int i = 0; i < n && !_quit; ++i) {
+                Frame(kStep);
+            }
+            return Json{{"frame", _frames}, {"time", _clock.Time()}};
+        });
     _automation.AddVerb("pause", "pause: the application goes to the background", [this](const auto&) {
-        NotifyPause(true);
+        const std::vector<std::string> failures = NotifyPause(true);
+        RefuseOnHookFailures("the application went to the background", failures, {{"paused", _paused}});
         return Json{{"paused", _paused}};
     });
     _automation.AddVerb("resume", "resume: the application comes back", [this](const auto&) {
-        NotifyPause(false);
+        const std::vector<std::string> failures = NotifyPause(false);
+        RefuseOnHookFailures("the application came back", failures, {{"paused", _paused}});
         return Json{{"paused", _paused}};
     });
-    _automation.AddVerb("focus", "focus [true|false]: the window gains (default) or loses focus",
-                        [this](const auto& args) {
-                            bool focused = true;
-                            if (!args.empty()) {
-                                if (args[0] == "true" || args[0] == "on" || args[0] == "1") {
-                                    focused = true;
-                                } else if (args[0] == "false" || args[0] == "off" || args[0] == "0") {
-                                    focused = false;
-                                } else {
-                                    throw AutomationError("focus takes true or false, got '" + args[0] + "'");
-                                }
-                            }
-                            NotifyPause(!focused);
-                            return Json{{"focused", focused}, {"paused", _paused}};
-                        });
+    _automation.AddVerb(
+        "focus", "focus [true|false]: the window gains (default) or loses focus", [this](const auto& args) {
+            bool focused = true;
+            if (!args.empty()) {
+                if (args[0] == "true" || args[0] == "on" || args[0] == "1") {
+                    focused = true;
+                } else if (args[0] == "false" || args[0] == "off" || args[0] == "0") {
+                    focused = false;
+                } else {
+                    throw AutomationError("focus takes true or false, got '" + args[0] + "'");
+                }
+            }
+            const std::vector<std::string> failures = NotifyPause(!focused);
+            RefuseOnHookFailures(
+                focused ? "the application came back" : "the application went to the background", failures,
+                {{"focused", focused}, {"paused", _paused}});
+            return Json{{"focused", focused}, {"paused", _paused}};
+        });
     _automation.AddVerb("quit", "quit: the application quits", [this](const auto&) {
-        NotifyQuit();
+        const std::vector<std::string> failures = NotifyQuit();
+        RefuseOnHookFailures("the application quit", failures, {{"quit", true}});
         return Json{{"quit", true}};
     });
     _automation.AddQuery("time", "get time: the clocks", [this](const auto&) {

@@ -89,13 +89,18 @@ public:
     void Post(std::function<void()> action);
 
     /// The application went to the background (true) or came back (false): OnApplicationPause on every
-    /// running component. Repeated notifications of the same state are ignored.
-    void NotifyPause(bool paused);
+    /// running component. Repeated notifications of the same state are ignored. Returns the hooks that
+    /// failed (each also logged), as Scene::SendApplicationPause words them.
+    std::vector<std::string> NotifyPause(bool paused);
     bool IsPaused() const override { return _paused; }
     bool IsHeadless() const override { return _settings.Headless; }
     /// The application quits: OnApplicationQuit on every running component, then the scene is torn down.
-    void NotifyQuit();
+    /// Returns the hooks that failed, as NotifyPause does.
+    std::vector<std::string> NotifyQuit();
     bool HasQuit() const { return _quit; }
+    /// When SIGINT or SIGTERM has come (see StopSignal), logs it and quits as NotifyQuit does. Every frame
+    /// starts with this; front ends call it where they wait outside a frame. True once the engine has quit.
+    bool QuitOnStopSignal();
 
     /// Attaches a module (the renderer, the UI, the game ...). Within a frame step, the work of a module
     /// attached earlier runs first. What the attach returns lives until the scene has been torn down.

@@ -16,9 +16,11 @@ void Guarded(SceneComponent& c, const char* hook, Fn&& fn) {
 
 }  // namespace
 
-void LogHookFailure(SceneComponent& c, const char* hook, const std::exception& e) {
-    Log::Error(fmt::format("{} in {}.{} on '{}': {}", ReadableTypeName(typeid(e)), c.TypeName(), hook,
-                           c.GetObject().Path(), e.what()));
+std::string LogHookFailure(SceneComponent& c, const char* hook, const std::exception& e) {
+    std::string text = fmt::format("{} in {}.{} on '{}': {}", ReadableTypeName(typeid(e)), c.TypeName(), hook,
+                                   c.GetObject().Path(), e.what());
+    Log::Error(text);
+    return text;
 }
 
 Scene::Scene(bool hooksEnabled) : _hooksEnabled(hooksEnabled) {}
@@ -414,20 +416,27 @@ void Scene::RunFixedUpdate() {
 void Scene::RunUpdate() {
     SPADEWORK_RUN_HOOK(Update)
 }
-void Scene::RunLateUpdate() {
-    SPADEWORK_RUN_HOOK(LateUpdate)
-}
-
+void Scene::RunLateUpdate(){SPADEWORK_RUN_HOOK(LateUpdate)}
 #undef SPADEWORK_RUN_HOOK
 
-void Scene::SendApplicationPause(bool paused) {
-    ForEachRunning(
-        [&](SceneComponent& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+std::vector<std::string> Scene::SendApplicationPause(bool paused) {
+    std::vector<std::string> failures;
+    ForEachRunning([&](SceneComponent& c) {
+        if (auto failure = RunHookGuarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); })) {
+            failures.push_back(std::move(*failure));
+        }
+    });
+    return failures;
 }
 
-void Scene::SendApplicationQuit() {
-    ForEachRunning(
-        [&](SceneComponent& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+std::vector<std::string> Scene::SendApplicationQuit() {
+    std::vector<std::string> failures;
+    ForEachRunning([&](SceneComponent& c) {
+        if (auto failure = RunHookGuarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); })) {
+            failures.push_back(std::move(*failure));
+        }
+    });
+    return failures;
 }
 
 }  // namespace engine

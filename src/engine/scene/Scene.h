@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,17 +29,20 @@
 
 namespace engine {
 
-/// Logs an exception that escaped a component's hook, naming the component, the hook and the object.
-void LogHookFailure(SceneComponent& component, const char* hook, const std::exception& error);
+/// Logs an exception that escaped a component's hook, naming the component, the hook and the object; returns
+/// the logged text.
+std::string LogHookFailure(SceneComponent& component, const char* hook, const std::exception& error);
 
 /// Runs one hook of a component: a failing hook is logged and the caller goes on with the next component.
+/// Returns the logged failure, or nothing when the hook went well.
 template <class Fn>
-void RunHookGuarded(SceneComponent& component, const char* hook, Fn&& fn) {
+std::optional<std::string> RunHookGuarded(SceneComponent& component, const char* hook, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        LogHookFailure(component, hook, e);
+        return LogHookFailure(component, hook, e);
     }
+    return std::nullopt;
 }
 
 /// The engine's hook into component life: told when a component stops running (its object was deactivated or
@@ -131,9 +135,10 @@ public:
     void RunLateUpdate();
     /// Calls fn(component) for every running component in hierarchy order, tolerating changes made by fn.
     void ForEachRunning(const std::function<void(SceneComponent&)>& fn);
-    /// Application notifications, to every running component.
-    void SendApplicationPause(bool paused);
-    void SendApplicationQuit();
+    /// Application notifications, to every running component. Each returns the hooks that failed, as
+    /// LogHookFailure words them (empty when all went well).
+    std::vector<std::string> SendApplicationPause(bool paused);
+    std::vector<std::string> SendApplicationQuit();
 
     bool HooksEnabled() const { return _hooksEnabled; }
     void SetListener(SceneListener* listener) { _listener = listener; }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -12,9 +13,19 @@ namespace engine::ui {
 
 namespace {
 
+// The vector shortened to `maxLength` if it is longer. The length is taken of the vector scaled by its
+// larger component, so huge offsets do not overflow it; a vector that is not finite has no direction.
 glm::vec2 ClampLength(glm::vec2 v, float maxLength) {
-    float len = glm::length(v);
-    return len > maxLength && len > 0 ? v * (maxLength / len) : v;
+    const float largest = std::max(std::abs(v.x), std::abs(v.y));
+    if (!std::isfinite(largest)) {
+        return glm::vec2(0.0f);
+    }
+    if (largest == 0.0f) {
+        return v;
+    }
+    const glm::vec2 scaled = v / largest;
+    const float scaledLength = glm::length(scaled);
+    return largest * scaledLength > maxLength ? scaled * (maxLength / scaledLength) : v;
 }
 
 }  // namespace

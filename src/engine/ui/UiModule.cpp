@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <mutex>
 
 #include "engine/core/Automation.h"
@@ -70,6 +71,17 @@ UiSystem& Live(const std::weak_ptr<UiModule>& module) {
     return m->System;
 }
 
+// A stick direction as a script gives it: scaled onto the unit disc in double precision first, so that huge
+// values (1e308) keep their direction instead of overflowing a float.
+glm::vec2 ClampToUnitDisc(double x, double y) {
+    const double length = std::hypot(x, y);
+    if (length > 1.0) {
+        x /= length;
+        y /= length;
+    }
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
 void RegisterVerbs(ModuleHost& engine, const std::weak_ptr<UiModule>& module) {
     Automation& automation = engine.GetAutomation();
     automation.AddVerb("tap",
@@ -90,13 +102,14 @@ void RegisterVerbs(ModuleHost& engine, const std::weak_ptr<UiModule>& module) {
     automation.AddVerb("stick", "stick X Y: holds the first active joystick in a direction until release",
                        [module](const std::vector<std::string>& args) {
                            UiSystem& ui = Live(module);
-                           float x = static_cast<float>(Automation::Number(args, 0, "the stick's x"));
-                           float y = static_cast<float>(Automation::Number(args, 1, "the stick's y"));
+                           const double x = Automation::Number(args, 0, "the stick's x");
+                           const double y = Automation::Number(args, 1, "the stick's y");
+                           const glm::vec2 direction = ClampToUnitDisc(x, y);
                            Joystick* stick = ui.FirstJoystick();
                            if (!stick) {
                                throw AutomationError("stick: no active joystick");
                            }
-                           stick->Hold({x, y});
+                           stick->Hold(direction);
                            glm::vec2 d = stick->Direction();
                            return Json{{"direction", {d.x, d.y}}};
                        });

@@ -113,34 +113,45 @@ engine::Json DescribeLevel(engine::Scene& scene) {
     return out;
 }
 
+namespace {
+
+// A coordinate of `probe`: far past any level, yet near enough that the ray's floats stay precise to a tenth
+// of a unit.
+float ProbeCoordinate(const std::vector<std::string>& args, size_t index, const char* what) {
+    constexpr double kFarthest = 1e6;
+    return static_cast<float>(engine::Automation::Number(args, index, what, -kFarthest, kFarthest));
+}
+
+}  // namespace
+
 void RegisterLevelQueries(engine::ModuleHost& engine) {
     engine::Automation& automation = engine.GetAutomation();
     automation.AddQuery("level", "get level: the level being played, its set-up, clock and goal",
                         [&engine](const auto&) { return DescribeLevel(engine.GetScene()); });
-    automation.AddVerb(
-        "probe", "probe X Z: a ray straight down from above onto the ground at (X, Z)",
-        [&engine](const std::vector<std::string>& args) {
-            const float x = static_cast<float>(engine::Automation::Number(args, 0, "the point's x"));
-            const float z = static_cast<float>(engine::Automation::Number(args, 1, "the point's z"));
-            auto* physics = engine.GetScene().GetService<engine::PhysicsWorld>();
-            if (!physics) {
-                throw engine::AutomationError("probe: the scene has no physics");
-            }
-            constexpr float kFrom = 100.0f;
-            engine::RaycastHit hit;
-            const bool found = physics->Raycast({x, kFrom, z}, {0, -1, 0}, 2 * kFrom,
-                                                engine::Physics::DefaultRaycastLayers, hit);
-            engine::Json out{{"x", x}, {"z", z}, {"hit", found}};
-            if (found && hit.Object) {
-                out["y"] = hit.Point.y;
-                out["object"] = hit.Object->Name();
-                const int layer = hit.Object->Layer();
-                const engine::Assets* assets = engine.GetScene().GetService<engine::Assets>();
-                std::string name = assets ? assets->Layers().LayerToName(layer) : std::string();
-                out["layer"] = name.empty() ? engine::Json(layer) : engine::Json(name);
-            }
-            return out;
-        });
+    automation.AddVerb("probe", "probe X Z: a ray straight down from above onto the ground at (X, Z)",
+                       [&engine](const std::vector<std::string>& args) {
+                           const float x = ProbeCoordinate(args, 0, "the point's x");
+                           const float z = ProbeCoordinate(args, 1, "the point's z");
+                           auto* physics = engine.GetScene().GetService<engine::PhysicsWorld>();
+                           if (!physics) {
+                               throw engine::AutomationError("probe: the scene has no physics");
+                           }
+                           constexpr float kFrom = 100.0f;
+                           engine::RaycastHit hit;
+                           const bool found = physics->Raycast({x, kFrom, z}, {0, -1, 0}, 2 * kFrom,
+                                                               engine::Physics::DefaultRaycastLayers, hit);
+                           engine::Json out{{"x", x}, {"z", z}, {"hit", found}};
+                           if (found && hit.Object) {
+                               out["y"] = hit.Point.y;
+                               out["object"] = hit.Object->Name();
+                               const int layer = hit.Object->Layer();
+                               const engine::Assets* assets = engine.GetScene().GetService<engine::Assets>();
+                               std::string name =
+                                   assets ? assets->Layers().LayerToName(layer) : std::string();
+                               out["layer"] = name.empty() ? engine::Json(layer) : engine::Json(name);
+                           }
+                           return out;
+                       });
     automation.AddVerb(
         "arrive",
         "arrive NAME: (debug aid) a dug-out NAME's icon reaches its counter, as if it had flown there",

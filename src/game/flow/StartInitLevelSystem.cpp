@@ -102,26 +102,25 @@ void StartInitLevelSystem::Prepare(LevelProvider& level) {
 }
 
 void StartInitLevelSystem::DrawRandomItems(LevelData& levelData, LevelProvider& level) {
-    const int completed = _data->PlayerData->EventLevelIdx;
     const auto& groups = _data->StaticData->ItemsByGroup;
     std::vector<engine::AssetRef<ItemData>> drawn;
     for (ItemAmount& needed : levelData.NeededItems) {
         const auto& group = groups.At(needed.ItemData->Group);
         engine::AssetRef<ItemData> item;
+        // Two entries of one item would make the level's counts refuse the second and the preparation start
+        // over, so an item already drawn for this level is drawn again while its group holds one that is not.
+        // Only a group with fewer items than the level has entries for it repeats one.
+        const bool groupHasAnother = std::any_of(group.begin(), group.end(),
+                                                 [&](const auto& other) { return !Contains(drawn, other); });
         for (int draw = 1; draw <= kMaxDraws; ++draw) {
             item = ListExtensions::GetRandomElement(group);
-            // Drawn again while it repeats an item of this level that is no longer new and was drawn for the
-            // level before, too.
-            const bool again =
-                Contains(drawn, item) && item->OpenLevel < completed && Contains(_lastRandomItems, item);
-            if (!again) {
+            if (!groupHasAnother || !Contains(drawn, item)) {
                 break;
             }
         }
         drawn.push_back(item);
         needed.ItemData = item;
     }
-    _lastRandomItems = drawn;
     for (SpawnStruct& spawn : level.SpawnStructs) {
         if (spawn.IsPickable) {
             spawn.ItemData = levelData.NeededItems.at(static_cast<size_t>(spawn.ItemLevelIdx)).ItemData;

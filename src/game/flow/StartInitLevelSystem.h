@@ -6,8 +6,6 @@
 // lets the digging begin. An error before the routine starts leaves the level unprepared, so the next frame
 // starts the preparation over; an error inside the routine ends it.
 
-#include <vector>
-
 #include "engine/ecs/Ecs.h"
 #include "engine/scene/Assets.h"
 #include "engine/time/Routine.h"
@@ -57,8 +55,6 @@ private:
     engine::ecs::Filter<engine::ecs::Inc<LevelProvider, CurrentLevelTag>, engine::ecs::Exc<InitedMarker>>
         _levels;
 
-    /// The items drawn for the previous level (empty until the first draw).
-    std::vector<engine::AssetRef<ItemData>> _lastRandomItems;
     TerrainSetupProgress _setup;
 };
 

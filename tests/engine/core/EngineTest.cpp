@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/StopSignal.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -142,7 +146,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"fly", false, "unknown verb 'fly'"}, ScriptCase{"get time", true, ""},
                       ScriptCase{"get weather", false, "unknown query 'get weather'"},
                       ScriptCase{"get", false, "missing what to get"},
-                      ScriptCase{"focus maybe", false, "true or false"}, ScriptCase{"pause", true, ""}));
+                      ScriptCase{"focus maybe", false, "true or false"}, ScriptCase{"pause", true, ""},
+                      // Counts past an hour of play are refused, not cast (1e30 frames once ran none).
+                      ScriptCase{"frames 0", true, ""}, ScriptCase{"frames 1.5", false, "whole number"},
+                      ScriptCase{"frames 216001", false, "from 0 to 216000"},
+                      ScriptCase{"frames 2147483648", false, "from 0 to 216000"},
+                      ScriptCase{"frames 1e30", false, "from 0 to 216000"},
+                      ScriptCase{"frames inf", false, "must be a number"},
+                      ScriptCase{"seconds 3601", false, "from 0 to 3600"},
+                      ScriptCase{"seconds 1e300", false, "from 0 to 3600"},
+                      ScriptCase{"seconds -0.5", false, "from 0 to 3600"},
+                      ScriptCase{"seconds nan", false, "must be a number"}));
 
 TEST_F(EngineFixture, AutomationRunsFramesAndSkipsCommentsAndBlankLines) {
     auto& a = engine.GetAutomation();
@@ -157,6 +171,44 @@ TEST_F(EngineFixture, AutomationRunsFramesAndSkipsCommentsAndBlankLines) {
     ASSERT_FALSE((*log)["lines"].empty());
     EXPECT_EQ((*log)["lines"].back()["text"].get<std::string>(), "hello <b>there</b>");
     EXPECT_TRUE((*a.Execute("get log"))["lines"].empty());  // only new lines the second time
+}
+
+// A component whose pause and quit hooks fail, as the game's save does when its folder cannot be written.
+class FailingSave : public SceneComponent {
+public:
+    void OnApplicationPause(bool paused) override {
+        if (paused) {
+            throw std::runtime_error("the disk is full");
+        }
+    }
+    void OnApplicationQuit() override { throw std::runtime_error("the disk is full"); }
+};
+
+// The command happened (the application is in the background, or has quit), but a script must not take it
+// for an acknowledged save: the answer is an error that also gives the state it left and the failures.
+TEST_F(EngineFixture, PauseFocusAndQuitWhoseHooksFailAnswerWithAnErrorAndTheStateTheyLeft) {
+    struct Case {
+        const char* Line;
+        const char* Member;
+    };
+    for (const Case& c : {Case{"pause", "paused"}, Case{"focus false", "paused"}, Case{"quit", "quit"}}) {
+        SCOPED_TRACE(c.Line);
+        Engine failing;
+        failing.GetScene().CreateObject("Data").AddComponent<FailingSave>();
+        failing.Frame(1.0 / 60.0);
+        Json answer = *failing.GetAutomation().Execute(c.Line);
+        EXPECT_EQ(answer["ok"], false) << answer.dump();
+        EXPECT_EQ(answer[c.Member], true) << answer.dump();
+        ASSERT_EQ(answer["failures"].size(), 1u) << answer.dump();
+        EXPECT_NE(answer["failures"][0].get<std::string>().find("OnApplication"), std::string::npos);
+        EXPECT_NE(answer["failures"][0].get<std::string>().find("the disk is full"), std::string::npos);
+        EXPECT_NE(answer["error"].get<std::string>().find("the disk is full"), std::string::npos);
+        EXPECT_TRUE(failing.IsPaused() || failing.HasQuit());
+    }
+    // A hook that goes well leaves the answer as it was.
+    Json resumed = *engine.GetAutomation().Execute("pause");
+    EXPECT_EQ(resumed["ok"], true) << resumed.dump();
+    EXPECT_FALSE(resumed.contains("failures"));
 }
 
 TEST(AutomationSplit, QuotedWordsKeepSpaces) {
@@ -337,6 +389,73 @@ TEST(EngineContent, LoadingContentAppliesItsPhysicsSettings) {
     EXPECT_EQ(engine.Physics().Gravity(), glm::vec3(0.0f, -3.0f, 0.0f));
     EXPECT_FALSE(engine.Physics().GetLayerCollision(8, 9));
     EXPECT_TRUE(engine.Physics().GetLayerCollision(8, 8));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The stop signals' handlers installed for a test, and the process's own put back after it.
+class StopSignalFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        sigaction(SIGINT, nullptr, &previousInt);
+        sigaction(SIGTERM, nullptr, &previousTerm);
+        StopSignal::Install();
+    }
+    void TearDown() override {
+        StopSignal::Clear();
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+        EngineFixture::TearDown();
+    }
+
+    struct sigaction previousInt = {};
+    struct sigaction previousTerm = {};
+};
+
+// A stop signal quits at the start of the next frame as a closed window does: the quit hooks run (the game
+// saves) and the log says why. A long `frames` stops there too instead of running on deaf to it.
+TEST_F(StopSignalFixture, ASignalDuringALongFramesCommandQuitsAtTheNextFrame) {
+    struct Case {
+        int Signal;
+        const char* Name;
+    };
+    for (const Case& c : {Case{SIGTERM, "SIGTERM received"}, Case{SIGINT, "SIGINT received"}}) {
+        SCOPED_TRACE(c.Name);
+        StopSignal::Clear();
+        testing_support::LogCapture log;
+        Engine stopped;
+        stopped.GetScene().CreateObject("T").AddComponent<Tracer>();
+        stopped.AddStep(FrameStep::EndOfFrame, "signal", [&stopped, &c] {
+            if (stopped.FrameCount() == 10) {
+                std::raise(c.Signal);
+            }
+        });
+        Take();
+        Json answer = *stopped.GetAutomation().Execute("frames 216000");
+        EXPECT_EQ(answer["ok"], true) << answer.dump();
+        EXPECT_EQ(answer["frame"], 10) << "no frame runs after the signal";
+        EXPECT_TRUE(stopped.HasQuit());
+        std::vector<std::string> seen = Take();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Quit"), 1);
+        EXPECT_EQ(log.Count(LogLevel::Info, c.Name), 1);
+        EXPECT_EQ(StopSignal::Received(), c.Signal);
+    }
+}
+
+TEST_F(StopSignalFixture, ASignalWhilePausedStillQuits) {
+    engine.GetScene().CreateObject("T").AddComponent<Tracer>();
+    engine.Frame(1.0 / 60.0);
+    engine.NotifyPause(true);
+    Take();
+    std::raise(SIGTERM);
+    engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine.HasQuit());
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Quit", "OnDestroy"}));
 }
 
 }  // namespace

@@ -160,13 +160,22 @@ TEST_F(InputScript, KeyAndPointerVerbsFeedTheNextFrame) {
     EXPECT_TRUE(input.GetKeyUp(Key::Return)) << "press is a down and an up in one frame";
 }
 
-TEST_F(InputScript, BadArgumentsAnswerWithErrors) {
-    for (const char* line :
-         {"key", "key Hyper", "key A sideways", "pointer 1", "pointer x 2", "pointer 1 2 hover"}) {
+TEST_F(InputScript, BadArgumentsAnswerWithErrorsAndFeedNothing) {
+    // A pointer past a million pixels once went on as an infinite float and reached the UI's arithmetic.
+    for (const char* line : {"key", "key Hyper", "key A sideways", "pointer 1", "pointer x 2",
+                             "pointer 1 2 hover", "pointer nan 2 down", "pointer 1 inf down",
+                             "pointer 1e308 1e308 down", "pointer 0 -1000001 down", "pointer 3e38 0 move"}) {
         Json answer = Run(line);
         EXPECT_EQ(answer["ok"], false) << line;
         EXPECT_TRUE(answer.contains("error")) << line;
     }
+    input.BeginFrame();
+    EXPECT_FALSE(input.PointerDown());
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(0.0f));
+
+    EXPECT_EQ(Run("pointer -1000000 1000000 down")["ok"], true) << "the farthest accepted";
+    input.BeginFrame();
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(-1e6f, 1e6f));
 }
 
 }  // namespace

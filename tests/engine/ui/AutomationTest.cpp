@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/runtime/Engine.h"
@@ -116,6 +117,48 @@ TEST_F(UiModuleTest, StickHoldsTheJoystickUntilRelease) {
     EXPECT_EQ(stick.Direction(), glm::vec2(0, -1));
     EXPECT_TRUE(Run("release")["released"].get<bool>());
     EXPECT_EQ(stick.Direction(), glm::vec2(0.0f));
+}
+
+// The stick is a unit disc: what is not a finite number is refused and leaves the stick as it was; a longer
+// direction, however long, is scaled onto the disc and keeps its heading.
+TEST_F(UiModuleTest, StickRefusesWhatIsNotFiniteAndScalesLongDirectionsOntoTheUnitDisc) {
+    SceneObject& area = engine.GetScene().CreateObject("Stick", engine.GetScene().Find("Menu"));
+    area.AddComponent<RectTransform>();
+    Joystick& stick = area.AddComponent<Joystick>();
+    struct Case {
+        const char* Line;
+        bool Ok;
+        glm::vec2 Direction;  // held, for the accepted ones
+    };
+    const float half = std::sqrt(0.5f);
+    const Case cases[] = {{"stick nan 0", false, {}},
+                          {"stick 0 nan", false, {}},
+                          {"stick inf 0", false, {}},
+                          {"stick 0 -inf", false, {}},
+                          {"stick 1e400 0", false, {}},
+                          {"stick 1e308 1e308", true, {half, half}},
+                          {"stick -1e308 1e308", true, {-half, half}},
+                          {"stick 1e38 1e38", true, {half, half}},
+                          {"stick -1e308 0", true, {-1, 0}},
+                          {"stick 0 1e-300", true, {0, 0}},
+                          {"stick 3 -4", true, {0.6f, -0.8f}},
+                          {"stick 0.3 0.4", true, {0.3f, 0.4f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        ASSERT_TRUE(Run("stick 0 1")["ok"].get<bool>());
+        Json answer = Run(c.Line);
+        EXPECT_EQ(answer["ok"].get<bool>(), c.Ok) << answer.dump();
+        Run("frames 1");
+        const glm::vec2 expected = c.Ok ? c.Direction : glm::vec2(0, 1);
+        EXPECT_NEAR(stick.Direction().x, expected.x, 1e-5f);
+        EXPECT_NEAR(stick.Direction().y, expected.y, 1e-5f);
+        if (c.Ok) {
+            ASSERT_TRUE(answer["direction"][0].is_number() && answer["direction"][1].is_number())
+                << answer.dump();
+            EXPECT_NEAR(answer["direction"][0].get<float>(), expected.x, 1e-5f);
+            EXPECT_NEAR(answer["direction"][1].get<float>(), expected.y, 1e-5f);
+        }
+    }
 }
 
 TEST_F(UiModuleTest, PointerOverUiIsReportedForTheFrame) {

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "UiFixture.h"
@@ -184,6 +185,20 @@ TEST_F(JoystickTest, KeysDriveItWithOnePressForAllKeys) {
     key(Key::A, true);
     key(Key::D, true);
     EXPECT_EQ(stick->Direction(), glm::vec2(0.0f)) << "opposite keys cancel";
+}
+
+// A hold longer than the float range's square root used to overflow the length and read as (0, 0) or NaN.
+TEST_F(JoystickTest, AHugeHoldKeepsItsHeadingAndOneThatIsNotFiniteReadsAsRest) {
+    const float most = std::numeric_limits<float>::max();
+    stick->Hold({most, -most});
+    EXPECT_NEAR(stick->Direction().x, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(stick->Direction().y, -std::sqrt(0.5f), 1e-6f);
+    stick->Hold({1e30f, 0});
+    EXPECT_EQ(stick->Direction(), glm::vec2(1, 0));
+    stick->Hold({std::numeric_limits<float>::quiet_NaN(), 1});
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+    stick->Hold({std::numeric_limits<float>::infinity(), 0});
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
 }
 
 TEST_F(JoystickTest, ScriptedHoldLastsUntilRelease) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "support/ShippedContent.h"
 #include "support/TempFolder.h"
 
@@ -153,6 +154,26 @@ TEST_F(AutoplayRun, SwitchedOnAtTheFailureScreenTheBotTriesAgainAndWins) {
     const nlohmann::json& stopped = answers[10];
     EXPECT_FALSE(stopped["autoplay"].get<bool>());
     EXPECT_FALSE(stopped["held"].get<bool>()) << "switched off, the bot lets go of the stick";
+}
+
+}  // namespace
+
+namespace {
+
+// A demo length must be a number of seconds above 0 and at most 1e9: `nan` passed the old range check and
+// its frame count was an undefined cast (the run never ended); the start refuses these and runs nothing.
+TEST_F(AutoplayRun, ADemoLengthThatIsNotAFiniteNumberInRangeIsRefusedAtTheStart) {
+    for (const char* seconds : {"nan", "inf", "-inf", "1e10", "0", "-1", "ten"}) {
+        SCOPED_TRACE(seconds);
+        game::testing_support::GameProcess game(
+            {"--headless", "--autoplay", "--demo-seconds", seconds, "--data-dir", folder + "/data"},
+            folder + "/stderr.txt");
+        EXPECT_FALSE(game.ReadLine().has_value()) << "nothing is played";
+        EXPECT_NE(game.Wait(), 0);
+        EXPECT_NE(game.Log().find("--demo-seconds"), std::string::npos) << game.Log();
+    }
+    EXPECT_FALSE(Run("--autoplay --demo-seconds 0.5").empty());
+    EXPECT_EQ(exitCode, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,39 @@ TEST_F(ScriptRun, TheAppModeOptionDecidesWhetherTheDevelopmentPanelShows) {
     }
     EXPECT_TRUE(Run("frames 1\n", "--app-mode Sideways").empty()) << "an unknown mode is refused";
     EXPECT_NE(exitCode, 0);
+}
+
+// Bytes that are not UTF-8 once aborted the game (the error answer echoed them and could not be written),
+// losing what was not saved: the line is refused with its bytes escaped and the run goes on to its save.
+TEST_F(ScriptRun, ALineThatIsNotUtf8IsRefusedWithItsBytesEscapedAndTheRunGoesOn) {
+    auto answers = Run("frames 1\ntap GameUI/\xff\xfeMenu\nframes 1\nquit\n");
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[1]["ok"], false);
+    EXPECT_EQ(answers[1]["line"], "tap GameUI/\\xff\\xfeMenu");
+    EXPECT_EQ(answers[2]["frame"], 2);
+    EXPECT_EQ(answers[3]["ok"], true);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(fs::exists(folder + "/data/SaveData/Data.PlayerData.json"));
+}
+
+// A save that cannot be written (a file where its folder should be): the game still pauses and quits, but
+// the answers say the save failed, so a script does not take them for acknowledged saves.
+TEST_F(ScriptRun, PauseAndQuitWhoseSaveFailsAnswerWithAnErrorAndTheStateTheyLeft) {
+    fs::create_directories(folder + "/data");
+    std::ofstream(folder + "/data/SaveData") << "in the way";
+    auto answers = Run("frames 2\npause\nresume\nquit\n");
+    ASSERT_EQ(answers.size(), 4u);
+    const nlohmann::json& pause = answers[1];
+    EXPECT_EQ(pause["ok"], false) << pause.dump();
+    EXPECT_EQ(pause["paused"], true);
+    ASSERT_EQ(pause["failures"].size(), 1u) << pause.dump();
+    EXPECT_NE(pause["failures"][0].get<std::string>().find("cannot write the save file"), std::string::npos);
+    EXPECT_EQ(answers[2]["ok"], true) << "resuming saves nothing";
+    EXPECT_EQ(answers[2]["paused"], false);
+    EXPECT_EQ(answers[3]["ok"], false);
+    EXPECT_EQ(answers[3]["quit"], true);
+    std::ifstream inTheWay(folder + "/data/SaveData");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(inTheWay), {}), "in the way");
 }
 
 TEST_F(ScriptRun, PauseWritesTheSaveAndASecondRunReadsItBack) {

@@ -379,6 +379,10 @@ TEST_F(CheatBoot, CheatVerbRunsTheConsoleActionByName) {
     auto missing = engine->GetAutomation().Execute("cheat");
     EXPECT_FALSE((*missing)["ok"].get<bool>());
     EXPECT_EQ((*missing)["error"], "missing the cheat's name");
+
+    // The options take no arguments: a count after the name is refused rather than silently ignored.
+    auto counted = engine->GetAutomation().Execute("cheat CheatGetHeroLevel 1e308");
+    EXPECT_FALSE((*counted)["ok"].get<bool>()) << counted->dump();
     EXPECT_EQ(Player().PlayerLevel, level + 10);
 }
 

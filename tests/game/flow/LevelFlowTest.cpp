@@ -157,6 +157,20 @@ TEST_F(LevelFlow, TheTerrainIsReadiedOneStrokeAFrameThenTheCoverLiftsAndTheClock
     EXPECT_EQ(ground["layer"], "Ground");
 }
 
+// A ray far outside the world once started at an infinite point (the float cast of 1e308): points past a
+// million units are refused, what is not a finite number too.
+TEST_F(LevelFlow, ProbeRefusesPointsFarOutsideTheWorld) {
+    Frames(1);
+    for (const char* line : {"probe 1e308 0", "probe 0 -1000001", "probe nan 0", "probe 0 inf", "probe 1"}) {
+        engine::Json answer = Run(line);
+        EXPECT_EQ(answer["ok"], false) << line << ": " << answer.dump();
+    }
+    engine::Json farthest = Run("probe 1000000 -1000000");
+    EXPECT_EQ(farthest["ok"], true) << farthest.dump();
+    EXPECT_EQ(farthest["hit"], false);
+    EXPECT_EQ(farthest["x"], 1e6);
+}
+
 // The clock shows its first time a second after the start, and stops while the time scale is 0 and while
 // the game is paused.
 TEST_F(LevelFlow, TheCountdownTicksOnGameTimeAndFreezesInPause) {
@@ -272,6 +286,39 @@ TEST_F(LevelFlow, ItemsAreDrawnFromTheirGroupsFromTheSecondLevelOnRepeatablyWith
         EXPECT_TRUE(inGroup) << first[i] << " is not of its entry's group";
     }
     EXPECT_EQ(draw(3, 11), first) << "the same seed draws the same items";
+}
+
+// Entries of one group draw different items while the group holds enough of them, so the preparation gets
+// through at its first try. The second level's two entries share a group; cut to two items, that group leaves
+// each seed one way to draw them.
+TEST_F(LevelFlow, EntriesOfOneGroupDrawDifferentItemsAtTheFirstTry) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        Boot();
+        const LevelData& level = Data().StaticData->LevelAt(1);
+        ASSERT_EQ(level.NeededItems.size(), 2u);
+        const ItemsGroupType group = level.NeededItems[0].ItemData->Group;
+        ASSERT_EQ(level.NeededItems[1].ItemData->Group, group);
+        auto& items = Data().StaticData->ItemsByGroup.At(group);
+        ASSERT_GE(items.size(), 2u);
+        items.resize(2);
+        Data().PlayerData->EventLevelIdx = 3;
+        Data().PlayerData->LevelIdx = 1;
+        Random::InitState(seed);
+        Play();
+        LogSince();
+        Frames(1);
+        int starts = 0;
+        for (const auto& [frame, text] : LogSince()) {
+            starts += text == "StartInitLevelSystem_0" ? 1 : 0;
+        }
+        EXPECT_EQ(starts, 1) << "seed " << seed;
+        EXPECT_TRUE(Level()["inited"]) << "seed " << seed;
+        std::set<std::string> drawn;
+        for (const auto& [item, count] : Runtime().LevelNeededItems) {
+            drawn.insert(item->Id);
+        }
+        EXPECT_EQ(drawn, (std::set<std::string>{items[0]->Id, items[1]->Id})) << "seed " << seed;
+    }
 }
 
 // An error while a level is prepared leaves it unprepared, so the next frame starts the preparation over,

@@ -31,11 +31,7 @@ std::vector<vec2> Place(std::vector<vec2> pts, vec2 at, float degrees, float sca
 }
 
 SpritePicture PaintBigShovel() {
-    return {PaintIcon(
-        {Solid({Capsule({74, 80}, {46, 44}, 6)}, kBrown),
-         Solid({Capsule({64, 88}, {84, 72}, 6)}, Darker(kBrown, 0.1f)),
-         Solid({Polygon(Place({{-19, 0}, {19, 0}, {19, -26}, {0, -44}, {-19, -26}}, {48, 46}, 38.0f), 5)},
-               kSteel)})};
+    return {PaintIcon(BigShovelParts())};
 }
 
 SpritePicture PaintSpeedUp() {
@@ -57,6 +53,14 @@ SpritePicture PaintScanner() {
 }
 
 }  // namespace
+
+// A spade leaning over: the blade down to the left, the T grip up to the right.
+std::vector<Part> BigShovelParts() {
+    return {Solid({Capsule({74, 80}, {46, 44}, 6)}, kBrown),
+            Solid({Capsule({64, 88}, {84, 72}, 6)}, Darker(kBrown, 0.1f)),
+            Solid({Polygon(Place({{-19, 0}, {19, 0}, {19, -26}, {0, -44}, {-19, -26}}, {48, 46}, 38.0f), 5)},
+                  kSteel)};
+}
 
 void RegisterBoosterSprites(engine::ui::SpriteSheet& sheet) {
     sheet.Register("sprites/boosters/big_shovel", PaintBigShovel);

@@ -1,8 +1,11 @@
 #pragma once
 // The sprites the game paints: boosters, items, upgrades, level badges, task kinds and the tutorial's hand,
 // registered one call per sprite into a sheet the game lends to the engine's sprite library when its module
-// attaches.
+// attaches; and the game's icon, painted from two of them.
 
+#include <vector>
+
+#include "engine/ui/SpritePainter.h"
 #include "engine/ui/SpriteSheet.h"
 
 namespace game {
@@ -19,6 +22,13 @@ void RegisterUpgradeSprites(engine::ui::SpriteSheet& sheet);
 void RegisterLevelBadgeSprites(engine::ui::SpriteSheet& sheet);
 void RegisterTaskSprites(engine::ui::SpriteSheet& sheet);
 void RegisterTutorialSprites(engine::ui::SpriteSheet& sheet);
+
+/// The parts of two sprites the game's icon is made of: the big shovel booster and the first level's badge.
+std::vector<engine::ui::paint::Part> BigShovelParts();
+std::vector<engine::ui::paint::Part> MeadowBadgeParts();
+
+/// The game's icon for desktops and packages, `size` pixels square: the shovel over the meadow badge.
+engine::Image PaintGameIcon(int size);
 
 /// The game's sheet, registered on the first call (the game module's attach) and painted once a process,
 /// when the first engine's sprite library packs it.

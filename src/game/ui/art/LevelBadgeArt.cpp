@@ -15,7 +15,7 @@ using namespace art;
 using engine::ui::SpritePicture;
 
 // The scene's parts are clipped to the sky square and do not widen its outline.
-SpritePicture Badge(engine::Color skyTop, engine::Color skyBottom, std::vector<Part> scene) {
+std::vector<Part> BadgeParts(engine::Color skyTop, engine::Color skyBottom, std::vector<Part> scene) {
     Part sky = Solid({Box({50, 50}, {42, 42}, 14)}, skyTop, false);
     sky.Gradient = true;
     sky.Bottom = skyBottom;
@@ -25,14 +25,15 @@ SpritePicture Badge(engine::Color skyTop, engine::Color skyBottom, std::vector<P
         p.Silhouette = false;
         parts.push_back(std::move(p));
     }
-    return {PaintIcon(parts)};
+    return parts;
 }
 
-// Green hills under a summer sun.
+SpritePicture Badge(engine::Color skyTop, engine::Color skyBottom, std::vector<Part> scene) {
+    return {PaintIcon(BadgeParts(skyTop, skyBottom, std::move(scene)))};
+}
+
 SpritePicture PaintMeadowBadge() {
-    return Badge({0.45f, 0.78f, 1.0f}, {0.8f, 0.94f, 1.0f},
-                 {Solid({Circle({74, 74}, 9)}, kYellow, false),
-                  Solid({Circle({26, 0}, 42), Circle({84, -8}, 44)}, kGreen)});
+    return {PaintIcon(MeadowBadgeParts())};
 }
 
 // A dune and a cactus in an orange evening.
@@ -156,6 +157,13 @@ SpritePicture PaintCoveBadge() {
 }
 
 }  // namespace
+
+// Green hills under a summer sun.
+std::vector<Part> MeadowBadgeParts() {
+    return BadgeParts({0.45f, 0.78f, 1.0f}, {0.8f, 0.94f, 1.0f},
+                      {Solid({Circle({74, 74}, 9)}, kYellow, false),
+                       Solid({Circle({26, 0}, 42), Circle({84, -8}, 44)}, kGreen)});
+}
 
 void RegisterLevelBadgeSprites(engine::ui::SpriteSheet& sheet) {
     sheet.Register("sprites/levels/level_1", PaintMeadowBadge);
