@@ -43,7 +43,13 @@ scratch=$(mktemp -d "${FUZZ_SCRATCH:-/dev/shm}/spadework-fuzz-$target.XXXXXX" 2>
 log=$(mktemp "${TMPDIR:-/tmp}/spadework-fuzz-$target.XXXXXX.log")
 trap 'rm -rf "$scratch" "$log"' EXIT
 
-options=(-max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1
+# An input that runs longer than this is a hang. An automation line may run an hour of frames, which takes the
+# sanitized engine about two minutes.
+timeout=60
+if [[ $target == automation ]]; then
+    timeout=300
+fi
+options=(-max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1
     -artifact_prefix="$found/")
 if [[ -f fuzz/dictionaries/$target.dict ]]; then
     options+=(-dict="fuzz/dictionaries/$target.dict")
