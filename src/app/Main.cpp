@@ -267,14 +267,14 @@ int main(int argc, char** argv) {
     engine.Attach(game::AutoplayModule());
     try {
         engine.LoadContent();
+        if (options.TimeUrl) {
+            game::SetTimeUrl(engine, *options.TimeUrl);
+        }
+        game::StartGame(engine);
     } catch (const engine::ContentError& e) {
         engine::Log::Error(std::string("bad content: ") + e.what());
         return 1;
     }
-    if (options.TimeUrl) {
-        game::SetTimeUrl(engine, *options.TimeUrl);
-    }
-    game::StartGame(engine);
     if (options.Autoplay) {
         game::SetAutoplay(engine.GetScene(), true);
     }

@@ -73,12 +73,24 @@ std::optional<std::string> Storage::ReadFile(const std::string& path) {
     if (!in) {
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read straight into a string of the file's size (a big save is not held twice); a file that is still
+    // growing, or whose size the system does not say, is read to its end.
+    std::string text;
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
+    if (in) {
+        std::stringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
     if (in.bad()) {
         return std::nullopt;
     }
-    return text.str();
+    return text;
 }
 
 bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error) {
