@@ -164,8 +164,11 @@ std::string Storage::ExecutableFolder() {
 }
 
 std::string Storage::ExecutableStamp() {
+    // The file the link names (a program replaced while it runs reads as gone: no stamp).
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     struct stat info {};
-    if (::stat("/proc/self/exe", &info) != 0) {
+    if (ec || ::stat(exe.c_str(), &info) != 0) {
         return {};
     }
     return std::to_string(info.st_size) + "-" + std::to_string(info.st_mtim.tv_sec) + "." +
