@@ -1,10 +1,13 @@
 // Cost of the audio engine's hot paths: one device callback's mix with many voices (pitched or not, with
-// the group filters sweeping), counting heap allocations per callback (the mix must make none), and the
-// load-time work of decoding and resampling a clip.
+// the group filters sweeping), counting heap allocations per callback (the mix must make none), the
+// load-time work of decoding (and, at another rate than the mixer's, resampling) a clip, and a frame of
+// music streamed from its file against the same music held in memory.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -74,29 +77,80 @@ void ResampleSecond(benchmark::State& state) {
 }
 BENCHMARK(ResampleSecond)->Arg(22050)->Arg(32000)->Arg(44100)->Unit(benchmark::kMillisecond);
 
-// Load time of a 16-bit WAV of ten seconds, mono, 32 kHz (the size of a long effect): parse, convert,
-// resample.
+// A 16-bit PCM WAV file in memory.
+std::vector<uint8_t> Wav(const std::vector<float>& samples, int channels, int rate) {
+    std::vector<uint8_t> wav;
+    auto put = [&wav](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
+    };
+    auto tag = [&wav](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            wav.push_back(static_cast<uint8_t>(t[i]));
+        }
+    };
+    const auto size = static_cast<uint32_t>(samples.size() * 2);
+    tag("RIFF");
+    put(36 + size, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(static_cast<uint32_t>(channels), 2);
+    put(static_cast<uint32_t>(rate), 4);
+    put(static_cast<uint32_t>(rate * channels * 2), 4);
+    put(static_cast<uint32_t>(channels * 2), 2);
+    put(16, 2);
+    tag("data");
+    put(size, 4);
+    for (float v : samples) {
+        put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))), 2);
+    }
+    return wav;
+}
+
+// Load time of a 16-bit WAV of ten seconds, mono (the size of a long effect): parse and convert, and
+// resample when it is not at the mixer's 48 kHz.
 void LoadWavClip(benchmark::State& state) {
-    std::vector<float> s = Sine(440, 10.0, 32000, 1);
-    std::vector<uint8_t> wav = {'R',  'I',  'F', 'F', 0, 0, 0,  0, 'W', 'A', 'V',  'E',  'f', 'm',
-                                't',  ' ',  16,  0,   0, 0, 1,  0, 1,   0,   0x00, 0x7D, 0,   0,
-                                0x00, 0xFA, 0,   0,   2, 0, 16, 0, 'd', 'a', 't',  'a'};
-    auto size = static_cast<uint32_t>(s.size() * 2);
-    for (int i = 0; i < 4; ++i) {
-        wav.push_back(static_cast<uint8_t>(size >> (8 * i)));
-    }
-    for (float v : s) {
-        auto q = static_cast<int16_t>(std::lround(v * 32767));
-        wav.push_back(static_cast<uint8_t>(q & 0xFF));
-        wav.push_back(static_cast<uint8_t>((q >> 8) & 0xFF));
-    }
+    const int rate = static_cast<int>(state.range(0));
+    std::vector<uint8_t> wav = Wav(Sine(440, 10.0, rate, 1), 1, rate);
     for (auto _ : state) {
         engine::AudioClip clip;
         clip.Decode(wav, "bench.wav");
         benchmark::DoNotOptimize(clip.Buffer().get());
     }
 }
-BENCHMARK(LoadWavClip)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadWavClip)->Arg(32000)->Arg(48000)->ArgName("rate")->Unit(benchmark::kMillisecond);
+
+// One 60 Hz frame of a looping stereo music track: the reading ahead (for a streamed clip) and the mix of
+// 800 frames, with the track streamed from its file or held in memory.
+void MusicFrame(benchmark::State& state) {
+    const bool streamed = state.range(0) != 0;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "spadework-bench-music.wav";
+    {
+        std::vector<uint8_t> wav = Wav(Sine(220, 20.0, 48000, 2), 2, 48000);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    }
+    engine::AudioClip clip;
+    clip.LoadFile(file.string(), true, streamed);
+    engine::AudioMixer mixer;
+    engine::VoiceStart start;
+    start.Buffer = clip.Buffer();
+    start.Loop = true;
+    start.Group = engine::AudioGroup::Music;
+    mixer.Play(start);
+    std::vector<float> out(800 * 2);
+    for (auto _ : state) {
+        mixer.FeedStreams();
+        mixer.RenderOffline(800, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["underruns"] = static_cast<double>(mixer.StreamUnderruns());
+    std::filesystem::remove(file);
+}
+BENCHMARK(MusicFrame)->Arg(0)->Arg(1)->ArgName("streamed")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -20,12 +20,14 @@
 #include "engine/runtime/StopSignal.h"
 #include "engine/storage/Storage.h"
 #include "engine/terrain/TerrainModule.h"
+#include "engine/ui/SpriteArt.h"
 #include "engine/ui/UiModule.h"
 #include "game/GameBoot.h"
 #include "game/bot/AutoplayModule.h"
 #include "game/bot/Autoplayer.h"
 #include "game/core/Random.h"
 #include "game/debug/AppMode.h"
+#include "game/ui/art/GameSprites.h"
 
 namespace {
 
@@ -252,6 +254,13 @@ int main(int argc, char** argv) {
     settings.Headless = options.Headless;
     settings.Sdk.DataFolder = engine::Storage::DataFolder();
     settings.Sdk.EventsEndpoint = options.AnalyticsEndpoint;
+    // The sprite sheets are painted by the first start of a build and read back by the later ones, from the
+    // data folder's cache.
+    if (const std::string stamp = engine::Storage::ExecutableStamp(); !stamp.empty()) {
+        const std::string cache = engine::Storage::Join(engine::Storage::DataFolder(), "Cache");
+        engine::ui::EngineSprites().UseCacheFile(engine::Storage::Join(cache, "engine-sprites.bin"), stamp);
+        game::GameSprites().UseCacheFile(engine::Storage::Join(cache, "game-sprites.bin"), stamp);
+    }
     engine::Engine engine(settings);
     // What the program is made of, beside the engine's own scene, clocks, tweens, physics and audio. Within a
     // frame step, a module attached earlier works first: the console decides whether its panel holds the
@@ -267,14 +276,14 @@ int main(int argc, char** argv) {
     engine.Attach(game::AutoplayModule());
     try {
         engine.LoadContent();
+        if (options.TimeUrl) {
+            game::SetTimeUrl(engine, *options.TimeUrl);
+        }
+        game::StartGame(engine);
     } catch (const engine::ContentError& e) {
         engine::Log::Error(std::string("bad content: ") + e.what());
         return 1;
     }
-    if (options.TimeUrl) {
-        game::SetTimeUrl(engine, *options.TimeUrl);
-    }
-    game::StartGame(engine);
     if (options.Autoplay) {
         game::SetAutoplay(engine.GetScene(), true);
     }

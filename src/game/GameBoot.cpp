@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "game/data/ItemData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/RuntimeData.h"
 #include "game/data/SharedData.h"
@@ -133,11 +134,14 @@ engine::Module GameModule() {
 void StartGame(engine::Engine& engine) {
     // The analytics start-up hooks run before the first scene loads. The engine has no such hook of its own,
     // so they run here, before the game scene is instantiated.
+    engine::Template* scene = engine.GetAssets().Find<engine::Template>(kGameScene);
+    if (!scene) {
+        throw engine::ContentError(std::string("the content has no game scene '") + kGameScene + "'");
+    }
+    ItemData::CheckUniqueIds(engine.GetAssets());
     AnalyticsInitializer::Init(engine.GetAssets(), engine.GetScene());
     AppMetricaActivator::Activate(engine.GetAssets(), engine.GetAppMetrica());
-    if (auto* scene = engine.GetAssets().Find<engine::Template>(kGameScene)) {
-        scene->InstantiateAll(engine.GetScene());
-    }
+    scene->InstantiateAll(engine.GetScene());
 }
 
 void SetTimeUrl(engine::Engine& engine, const std::string& url) {

@@ -21,7 +21,8 @@ void RegisterGameTypes();
 /// `get player`, `get runtime`, `get camera`, `get screens`, `get haptics`, `get effects` ...).
 engine::Module GameModule();
 
-/// Loads the game scene into the engine's scene; its entry point starts the game on the first frame.
+/// Loads the game scene into the engine's scene; its entry point starts the game on the first frame. Content
+/// that cannot make a game (no game scene, two item kinds with one Id) raises engine::ContentError first.
 void StartGame(engine::Engine& engine);
 
 /// Points the network clock at another time address than the content's (`--time-url`); call it after the

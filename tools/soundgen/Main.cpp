@@ -1,5 +1,7 @@
 // soundgen: synthesises every sound of the game and writes it, with the AudioClip document that names it,
 // into a content folder. Run by the build; deterministic, so the same sources always give the same files.
+// Sounds are made at the rate their instruments are tuned for and written at the rate the game mixes at, so
+// the game plays them as they are, and streams the music from its files.
 //
 //     soundgen --out <build>/content/sounds [--report] [name ...]
 
@@ -16,15 +18,16 @@
 
 #include "Loudness.h"
 #include "SoundCatalog.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteDocument(const fs::path& path, const std::string& file, bool seamless) {
+bool WriteDocument(const fs::path& path, const std::string& file, bool seamless, bool stream) {
     std::ofstream out(path, std::ios::binary);
     out << "{\"type\": \"AudioClip\", \"File\": \"" << file << "\""
-        << (seamless ? ", \"SeamlessLoop\": true" : "") << "}\n";
+        << (seamless ? ", \"SeamlessLoop\": true" : "") << (stream ? ", \"Stream\": true" : "") << "}\n";
     return static_cast<bool>(out);
 }
 
@@ -72,24 +75,26 @@ int main(int argc, char** argv) {
             std::printf("%s\n", entry.Name.c_str());
         }
         auto begun = std::chrono::steady_clock::now();
-        soundgen::Sound sound = entry.Make(report);
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        soundgen::Sound made = entry.Make(report);
         if (!entry.SeamlessLoop) {
-            soundgen::TrimTail(sound, -66, 0.012);
-            soundgen::NormalizePeak(sound, entry.PeakDb);
+            soundgen::TrimTail(made, -66, 0.012);
+            soundgen::NormalizePeak(made, entry.PeakDb);
         }
+        soundgen::Sound sound =
+            soundgen::Resampled(made, engine::AudioMixer::kSampleRate, entry.SeamlessLoop);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         fs::path wav = fs::path(out) / (entry.Name + ".wav");
         if (!soundgen::WriteWav(sound, wav.string()) ||
             !WriteDocument(fs::path(out) / (entry.Name + ".json"), prefix + "/" + entry.Name + ".wav",
-                           entry.SeamlessLoop)) {
+                           entry.SeamlessLoop, entry.Stream)) {
             std::fprintf(stderr, "soundgen: cannot write '%s'\n", wav.string().c_str());
             return 1;
         }
         total += fs::file_size(wav, ec);
         if (report) {
             double lufs = soundgen::IntegratedLoudness(sound);
-            std::printf("  %-16s %6.2f s  %d Hz %-6s  peak %6.1f dBFS  %s  made in %.0f ms\n",
-                        entry.Name.c_str(), sound.Seconds(), sound.Rate,
+            std::printf("  %-16s %6.2f s  %d Hz (made at %d) %-6s  peak %6.1f dBFS  %s  made in %.0f ms\n",
+                        entry.Name.c_str(), sound.Seconds(), sound.Rate, made.Rate,
                         sound.Channels == 2 ? "stereo" : "mono", soundgen::PeakDb(sound),
                         lufs > -199 ? (std::to_string(static_cast<int>(std::lround(lufs))) + " LUFS").c_str()
                                     : "(too short for LUFS)",

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/audio/Resampler.h"
+
 namespace soundgen {
 
 Sound MakeSound(int rate, int channels, double seconds) {
@@ -60,6 +62,14 @@ void TrimTail(Sound& sound, double floorDb, double fadeSeconds) {
             sound.Samples[(end - 1 - i) * ch + c] *= g;
         }
     }
+}
+
+Sound Resampled(const Sound& sound, int rate, bool seamlessLoop) {
+    Sound out;
+    out.Rate = rate;
+    out.Channels = sound.Channels;
+    out.Samples = engine::Resample(sound.Samples, sound.Channels, sound.Rate, rate, seamlessLoop);
+    return out;
 }
 
 bool WriteWav(const Sound& sound, const std::string& path) {

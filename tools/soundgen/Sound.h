@@ -24,6 +24,9 @@ void NormalizePeak(Sound& sound, double peakDb);
 /// Drops the trailing part quieter than `floorDb` and fades the last `fadeSeconds` to zero, so a one-shot
 /// never ends on a click.
 void TrimTail(Sound& sound, double floorDb, double fadeSeconds);
+/// The sound at another rate, through the engine's band-limited resampler; `seamlessLoop` treats its end as
+/// running into its start.
+Sound Resampled(const Sound& sound, int rate, bool seamlessLoop);
 /// Writes 16-bit PCM WAV; false when the file cannot be written.
 bool WriteWav(const Sound& sound, const std::string& path);
 

@@ -16,8 +16,8 @@ Sound Effect(bool) {
 const std::vector<SoundEntry>& SoundCatalog() {
     // Peaks sit near -6 dBFS; the sounds heard over and over (dig, clicks, blips) a little lower.
     static const std::vector<SoundEntry> catalog = {
-        {"ost", GameplayLoop, 0, true},
-        {"ost_menu", MenuLoop, 0, true},
+        {"ost", GameplayLoop, 0, true, true},
+        {"ost_menu", MenuLoop, 0, true, true},
         {"ui_click", Effect<effects::UiClick>, -10},
         {"ui_upgrade", Effect<effects::UiUpgrade>, -7},
         {"explosion", Effect<effects::Explosion>, -5},

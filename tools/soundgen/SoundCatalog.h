@@ -16,6 +16,8 @@ struct SoundEntry {
     double PeakDb = 0;
     /// Authored to loop: its AudioClip document says so.
     bool SeamlessLoop = false;
+    /// Long enough to be played from its file rather than held in memory (music).
+    bool Stream = false;
 };
 
 /// Every sound, in the order they are generated.

@@ -1,11 +1,13 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/Resampler.h"
 
 namespace engine {
@@ -30,6 +32,26 @@ fs::path ResolveClipFile(const std::string& document, const std::string& id, con
     return doc.parent_path() / named;
 }
 
+// The first `limit` bytes of a file (all of it with SIZE_MAX), and its whole size in `size`.
+std::vector<uint8_t> ReadFileStart(const std::string& path, size_t limit, size_t& size) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        throw ContentError("cannot open the sound file '" + path + "'");
+    }
+    const std::streamoff end = in.tellg();
+    in.seekg(0);
+    std::vector<uint8_t> bytes;
+    if (end > 0) {
+        size = static_cast<size_t>(end);
+        bytes.resize(std::min(size, limit));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    if (!in) {
+        throw ContentError("cannot read the sound file '" + path + "'");
+    }
+    return bytes;
+}
+
 }  // namespace
 
 void AudioClip::Decode(std::span<const uint8_t> bytes, const std::string& name, bool seamlessLoop) {
@@ -38,26 +60,58 @@ void AudioClip::Decode(std::span<const uint8_t> bytes, const std::string& name, 
     if (pcm.Frames() == 0) {
         throw ContentError(name + ": the file holds no sound");
     }
-    SetSamples(pcm.Samples, pcm.Channels, pcm.SampleRate, seamlessLoop);
+    SetSamples(std::move(pcm), seamlessLoop);
 }
 
-void AudioClip::LoadFile(const std::string& path, bool seamlessLoop) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ContentError("cannot open the sound file '" + path + "'");
+void AudioClip::LoadFile(const std::string& path, bool seamlessLoop, bool stream) {
+    if (stream && LoadStream(path, seamlessLoop)) {
+        return;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t size = 0;
+    std::vector<uint8_t> bytes = ReadFileStart(path, SIZE_MAX, size);
     Decode(bytes, path, seamlessLoop);
+}
+
+bool AudioClip::LoadStream(const std::string& path, bool seamlessLoop) {
+    // Far more than the chunks before the samples of any file the game makes.
+    constexpr size_t kHeadBytes = 64 * 1024;
+    size_t size = 0;
+    std::vector<uint8_t> head = ReadFileStart(path, kHeadBytes, size);
+    if (head.size() < 4 || std::memcmp(head.data(), "RIFF", 4) != 0) {
+        return false;
+    }
+    WavLayout layout;
+    try {
+        layout = ReadWavLayout(head, size, path);
+    } catch (const ContentError&) {
+        if (head.size() == size) {
+            throw;
+        }
+        return false;  // chunks beyond the head: the whole file is read to tell
+    }
+    if (layout.SampleRate != AudioMixer::kSampleRate) {
+        return false;
+    }
+    _name = path;
+    if (layout.Frames == 0) {
+        throw ContentError(path + ": the file holds no sound");
+    }
+    auto file = std::make_shared<StreamedFile>();
+    file->Path = fs::absolute(path).string();
+    file->Layout = layout;
+    auto buffer = std::make_shared<AudioBuffer>();
+    buffer->Channels = layout.Channels;
+    buffer->Frames = layout.Frames;
+    buffer->Stream = std::move(file);
+    _sourceRate = layout.SampleRate;
+    _seamlessLoop = seamlessLoop;
+    _buffer = std::move(buffer);
+    return true;
 }
 
 void AudioClip::SetSamples(std::span<const float> interleaved, int channels, int sampleRate,
                            bool seamlessLoop) {
-    if (channels != 1 && channels != 2) {
-        throw ContentError(Name() + ": " + std::to_string(channels) + " channels (mono or stereo only)");
-    }
-    if (sampleRate <= 0) {
-        throw ContentError(Name() + ": bad sample rate " + std::to_string(sampleRate));
-    }
+    CheckFormat(channels, sampleRate);
     auto buffer = std::make_shared<AudioBuffer>();
     buffer->Channels = channels;
     buffer->Samples = Resample(interleaved, channels, sampleRate, AudioMixer::kSampleRate, seamlessLoop);
@@ -65,6 +119,31 @@ void AudioClip::SetSamples(std::span<const float> interleaved, int channels, int
     _sourceRate = sampleRate;
     _seamlessLoop = seamlessLoop;
     _buffer = std::move(buffer);
+}
+
+void AudioClip::SetSamples(PcmData pcm, bool seamlessLoop) {
+    if (pcm.SampleRate != AudioMixer::kSampleRate) {
+        SetSamples(pcm.Samples, pcm.Channels, pcm.SampleRate, seamlessLoop);
+        return;
+    }
+    CheckFormat(pcm.Channels, pcm.SampleRate);
+    auto buffer = std::make_shared<AudioBuffer>();
+    buffer->Channels = pcm.Channels;
+    buffer->Frames = pcm.Frames();
+    buffer->Samples = std::move(pcm.Samples);
+    buffer->Samples.resize(buffer->Frames * static_cast<size_t>(buffer->Channels));
+    _sourceRate = pcm.SampleRate;
+    _seamlessLoop = seamlessLoop;
+    _buffer = std::move(buffer);
+}
+
+void AudioClip::CheckFormat(int channels, int sampleRate) const {
+    if (channels != 1 && channels != 2) {
+        throw ContentError(Name() + ": " + std::to_string(channels) + " channels (mono or stereo only)");
+    }
+    if (sampleRate <= 0) {
+        throw ContentError(Name() + ": bad sample rate " + std::to_string(sampleRate));
+    }
 }
 
 double AudioClip::Length() const {
@@ -80,6 +159,7 @@ void RegisterAudioClipTypes() {
             [](Asset& asset, const Json& doc, ReadContext& ctx) {
                 std::string file;
                 bool seamless = false;
+                bool stream = false;
                 for (auto it = doc.begin(); it != doc.end(); ++it) {
                     ctx.FieldPath = it.key();
                     if (it.key() == "type") {
@@ -89,8 +169,12 @@ void RegisterAudioClipTypes() {
                         Codec<std::string>::Read(*it, file, ctx);
                     } else if (it.key() == "SeamlessLoop") {
                         Codec<bool>::Read(*it, seamless, ctx);
+                    } else if (it.key() == "Stream") {
+                        Codec<bool>::Read(*it, stream, ctx);
                     } else {
-                        ctx.Fail("unknown field of an AudioClip (expected \"File\" or \"SeamlessLoop\")");
+                        ctx.Fail(
+                            "unknown field of an AudioClip (expected \"File\", \"SeamlessLoop\" or "
+                            "\"Stream\")");
                     }
                 }
                 ctx.FieldPath = "File";
@@ -99,7 +183,7 @@ void RegisterAudioClipTypes() {
                 }
                 fs::path path = ResolveClipFile(ctx.File, asset.Id(), file);
                 try {
-                    static_cast<AudioClip&>(asset).LoadFile(path.string(), seamless);
+                    static_cast<AudioClip&>(asset).LoadFile(path.string(), seamless, stream);
                 } catch (const ContentError& e) {
                     ctx.Fail(e.what());
                 }

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -72,34 +73,37 @@ const char* VorbisError(int code) {
 
 }  // namespace
 
-PcmData DecodeWav(std::span<const uint8_t> bytes, std::string_view name) {
-    if (bytes.size() < 12 || !StartsWith(bytes, "RIFF") || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+WavLayout ReadWavLayout(std::span<const uint8_t> head, size_t fileSize, std::string_view name) {
+    if (head.size() < 12 || !StartsWith(head, "RIFF") || std::memcmp(head.data() + 8, "WAVE", 4) != 0) {
         Fail(name, "not a RIFF WAVE file");
     }
+    fileSize = std::max(fileSize, head.size());
     const uint8_t* fmt = nullptr;
     size_t fmtSize = 0;
-    const uint8_t* data = nullptr;
+    bool data = false;
+    size_t dataOffset = 0;
     size_t dataSize = 0;
     size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const uint8_t* chunk = bytes.data() + at;
+    while (at + 8 <= head.size()) {
+        const uint8_t* chunk = head.data() + at;
         size_t size = U32(chunk + 4);
-        size_t available = bytes.size() - at - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size > available) {
+            if (size > head.size() - at - 8) {
                 Fail(name, "truncated 'fmt ' chunk");
             }
             fmt = chunk + 8;
             fmtSize = size;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
+            size_t available = fileSize - at - 8;
             if (size > available) {
                 Log::Warning(std::string(name) + ": the 'data' chunk is cut short; playing what is there");
                 size = available;
             }
-            data = chunk + 8;
+            data = true;
+            dataOffset = at + 8;
             dataSize = size;
             break;
-        } else if (size > available) {
+        } else if (size > fileSize - at - 8) {
             break;  // a broken trailing chunk after the data is not worth failing for
         }
         at += 8 + size + (size & 1);
@@ -137,26 +141,31 @@ PcmData DecodeWav(std::span<const uint8_t> bytes, std::string_view name) {
     if (isFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
         Fail(name, "unsupported sample size of " + std::to_string(bits) + " bits");
     }
-    size_t bytesPerSample = static_cast<size_t>(bits / 8);
-    size_t count = dataSize / bytesPerSample;
-    count -= count % static_cast<size_t>(channels);
+    WavLayout layout;
+    layout.Channels = channels;
+    layout.SampleRate = static_cast<int>(rate);
+    layout.Bits = bits;
+    layout.Float = isFloat;
+    layout.DataOffset = dataOffset;
+    layout.Frames = dataSize / layout.FrameBytes();
+    return layout;
+}
 
-    PcmData pcm;
-    pcm.Channels = channels;
-    pcm.SampleRate = static_cast<int>(rate);
-    pcm.Samples.resize(count);
+void ConvertWavFrames(const WavLayout& layout, const uint8_t* bytes, size_t frames, float* out) {
+    const size_t bytesPerSample = static_cast<size_t>(layout.Bits / 8);
+    const size_t count = frames * static_cast<size_t>(layout.Channels);
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = data + i * bytesPerSample;
+        const uint8_t* p = bytes + i * bytesPerSample;
         float v = 0;
-        if (isFloat) {
+        if (layout.Float) {
             uint32_t raw = U32(p);
             std::memcpy(&v, &raw, sizeof v);
             v = Finite(v);
-        } else if (bits == 8) {
+        } else if (layout.Bits == 8) {
             v = (static_cast<int>(p[0]) - 128) / 128.0f;
-        } else if (bits == 16) {
+        } else if (layout.Bits == 16) {
             v = static_cast<int16_t>(U16(p)) / 32768.0f;
-        } else if (bits == 24) {
+        } else if (layout.Bits == 24) {
             int32_t s = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) |
                                              (static_cast<uint32_t>(p[1]) << 16) |
                                              (static_cast<uint32_t>(p[2]) << 24));
@@ -164,8 +173,17 @@ PcmData DecodeWav(std::span<const uint8_t> bytes, std::string_view name) {
         } else {
             v = static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
         }
-        pcm.Samples[i] = v;
+        out[i] = v;
     }
+}
+
+PcmData DecodeWav(std::span<const uint8_t> bytes, std::string_view name) {
+    WavLayout layout = ReadWavLayout(bytes, bytes.size(), name);
+    PcmData pcm;
+    pcm.Channels = layout.Channels;
+    pcm.SampleRate = layout.SampleRate;
+    pcm.Samples.resize(layout.Frames * static_cast<size_t>(layout.Channels));
+    ConvertWavFrames(layout, bytes.data() + layout.DataOffset, layout.Frames, pcm.Samples.data());
     return pcm;
 }
 

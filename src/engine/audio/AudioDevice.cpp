@@ -29,6 +29,8 @@ void NullAudioDevice::Advance(double seconds) {
     _owed -= static_cast<double>(frames);
     while (frames > 0) {
         size_t n = std::min(frames, kScratchFrames);
+        // Rendering runs on this thread: streams are read ahead piece by piece, so none ever runs dry.
+        _mixer->FeedStreams();
         _mixer->Render(n, _scratch.data());
         frames -= n;
     }

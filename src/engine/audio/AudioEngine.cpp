@@ -27,8 +27,14 @@ void AudioEngine::Shutdown() {
 }
 
 void AudioEngine::Update(double unscaledDelta) {
+    _mixer.FeedStreams();
     _device->Advance(unscaledDelta);
     _mixer.RetireFinished();
+    if (uint64_t underruns = _mixer.StreamUnderruns(); underruns > _reportedUnderruns) {
+        Log::Warning("audio: a streamed sound played " + std::to_string(underruns - _reportedUnderruns) +
+                     " frames of silence: the frames before this one took longer than its read-ahead holds");
+        _reportedUnderruns = underruns;
+    }
 }
 
 void AudioEngine::SetPaused(bool paused) {

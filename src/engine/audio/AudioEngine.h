@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,8 @@ public:
     void Start(bool headless);
     /// Stops every sound and closes the output.
     void Shutdown();
-    /// Once per frame with the real (unscaled) frame time: advances the null device, frees finished voices.
+    /// Once per frame with the real (unscaled) frame time: reads ahead for streamed sounds, advances the null
+    /// device, frees finished voices.
     void Update(double unscaledDelta);
     /// Holds all playback while the application is in the background.
     void SetPaused(bool paused);
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<AudioDevice> _device;
     bool _paused = false;
     bool _warnedFull = false;
+    uint64_t _reportedUnderruns = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioStream.h"
+
 namespace engine {
 namespace {
 
@@ -110,6 +112,9 @@ VoiceHandle AudioMixer::Play(VoiceStart start) {
         }
         // The start command below replaces the stolen voice; its buffer lives until that command is applied.
         _releaseAfter.emplace_back(_serial + 1, std::move(_slots[index].Buffer));
+        if (_slots[index].Ring) {
+            _releaseAfter.emplace_back(_serial + 1, std::move(_slots[index].Ring));
+        }
     }
     Slot& s = _slots[index];
     s.Busy = true;
@@ -126,12 +131,14 @@ VoiceHandle AudioMixer::Play(VoiceStart start) {
     double length = static_cast<double>(s.Buffer->Frames);
     double position = std::clamp(start.StartTime * kSampleRate, 0.0, length - 1.0);
     s.StartTime = position / kSampleRate;
+    s.Ring = s.Buffer->Stream ? OpenRing(s, position) : nullptr;
 
     Command c;
     c.Kind = CommandKind::Start;
     c.Slot = static_cast<uint32_t>(index);
     c.Generation = s.Generation;
     c.Buffer = s.Buffer.get();
+    c.Ring = s.Ring.get();
     c.Group = s.Group;
     c.Value = s.Volume;
     c.Pitch = s.Pitch;
@@ -213,7 +220,29 @@ void AudioMixer::SetTime(VoiceHandle voice, double seconds) {
     c.Slot = voice.Slot;
     c.Generation = voice.Generation;
     c.Position = std::clamp(seconds * kSampleRate, 0.0, static_cast<double>(s->Buffer->Frames) - 1.0);
+    if (s->Ring) {
+        // A streaming voice jumps to a ring filled from the new place; the old one lives until the jump.
+        Slot& slot = _slots[voice.Slot];
+        _releaseAfter.emplace_back(_serial + 1, std::move(slot.Ring));
+        slot.Ring = OpenRing(slot, c.Position);
+        c.Ring = slot.Ring.get();
+    }
     Push(c);
+}
+
+std::shared_ptr<StreamRing> AudioMixer::OpenRing(const Slot& slot, double position) const {
+    // The ring starts a frame early: interpolation reads the frame before the play head.
+    auto ring = std::make_shared<StreamRing>(slot.Buffer->Stream, static_cast<int64_t>(position) - 1);
+    ring->Fill();
+    return ring;
+}
+
+void AudioMixer::FeedStreams() {
+    for (Slot& s : _slots) {
+        if (s.Busy && s.Ring) {
+            s.Ring->Fill();
+        }
+    }
 }
 
 bool AudioMixer::IsPlaying(VoiceHandle voice) const {
@@ -290,6 +319,7 @@ void AudioMixer::RetireFinished() {
             s.Busy = false;
             s.StopRequested = false;
             s.Buffer.reset();
+            s.Ring.reset();
             s.Clip.clear();
             s.Owner.clear();
         }
@@ -352,6 +382,8 @@ void AudioMixer::Apply(const Command& c) {
     Voice& v = _voices[c.Slot];
     if (c.Kind == CommandKind::Start) {
         v.Buffer = c.Buffer;
+        v.Ring = c.Ring;
+        v.LapStart = 0;
         v.Generation = c.Generation;
         v.Group = c.Group;
         v.Active = true;
@@ -385,6 +417,10 @@ void AudioMixer::Apply(const Command& c) {
             break;
         case CommandKind::Seek:
             v.Position = c.Position;
+            if (c.Ring) {
+                v.Ring = c.Ring;
+                v.LapStart = 0;
+            }
             break;
         default:
             break;
@@ -408,20 +444,32 @@ void AudioMixer::MixVoice(Voice& v, float* bus, size_t frames) {
     const float target = v.TargetGain;
     const bool loop = v.Loop;
     const double step = v.Pitch;
+    StreamRing* ring = v.Ring;
+    int64_t lapStart = v.LapStart;
+    uint64_t missing = 0;
 
-    // Frame k of the clip, wrapped for loops and silent outside a one-shot.
+    // Frame k of the clip, wrapped for loops and silent outside a one-shot. A streamed clip's frames come
+    // from the voice's ring, numbered from the lap's start so that a loop runs on into the next lap; false
+    // when the ring has not been filled that far.
     auto frame = [&](long long k, float& l, float& r) {
         if (k < 0 || k >= static_cast<long long>(length)) {
             if (!loop) {
                 l = r = 0;
-                return;
+                return true;
             }
-            k %= static_cast<long long>(length);
-            k += k < 0 ? static_cast<long long>(length) : 0;
+            if (!ring) {
+                k %= static_cast<long long>(length);
+                k += k < 0 ? static_cast<long long>(length) : 0;
+            }
         }
-        const float* f = data + k * (stereo ? 2 : 1);
+        const float* f = ring ? ring->Frame(lapStart + k) : data + k * (stereo ? 2 : 1);
+        if (!f) {
+            l = r = 0;
+            return false;
+        }
         l = f[0];
         r = stereo ? f[1] : l;
+        return true;
     };
 
     for (size_t i = 0; i < frames; ++i) {
@@ -430,7 +478,9 @@ void AudioMixer::MixVoice(Voice& v, float* bus, size_t frames) {
                 v.Active = false;
                 break;
             }
-            pos = std::fmod(pos, end);
+            double wrapped = std::fmod(pos, end);
+            lapStart += std::llround((pos - wrapped) / end) * static_cast<int64_t>(length);
+            pos = wrapped;
         }
         if (gain != target) {
             gain += std::clamp(target - gain, -kVoiceGainStep, kVoiceGainStep);
@@ -442,7 +492,7 @@ void AudioMixer::MixVoice(Voice& v, float* bus, size_t frames) {
         long long k = static_cast<long long>(pos);
         float t = static_cast<float>(pos - static_cast<double>(k));
         float l0, r0;
-        frame(k, l0, r0);
+        missing += frame(k, l0, r0) ? 0 : 1;
         float l = l0;
         float r = r0;
         if (t > 0.0f) {
@@ -459,6 +509,13 @@ void AudioMixer::MixVoice(Voice& v, float* bus, size_t frames) {
     }
     v.Position = pos;
     v.Gain = gain;
+    if (ring) {
+        v.LapStart = lapStart;
+        ring->Release(lapStart + static_cast<int64_t>(pos) - 1);
+        if (missing > 0) {
+            _streamUnderruns.fetch_add(missing, std::memory_order_relaxed);
+        }
+    }
 }
 
 void AudioMixer::ProcessGroup(GroupState& g, const float* bus, float* master, size_t frames) {

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class StreamRing;
+
 /// The mixer groups every voice plays into: background music and everything else.
 enum class AudioGroup : uint8_t { Music, Effects };
 inline constexpr int kAudioGroupCount = 2;
@@ -68,6 +70,10 @@ struct VoiceInfo {
 /// vector swap hands them over); Render belongs to the audio thread, applies the queued commands, never
 /// allocates and publishes each voice's progress through atomics the main thread reads. Sample buffers are
 /// kept alive by the main thread until the audio thread reports the voice done.
+///
+/// A buffer that streams (AudioBuffer::Stream) gets a ring of frames per voice, filled from its file on the
+/// main thread: at the start, on a seek and by FeedStreams, which the engine calls every frame. The audio
+/// thread never touches the file; frames not filled in time play as silence (StreamUnderruns counts them).
 class AudioMixer {
 public:
     static constexpr int kSampleRate = 48000;
@@ -114,6 +120,10 @@ public:
     int PlayingCount() const;
     /// Voices started since the mixer was made, stopped ones included: counts sounds that were played over.
     uint64_t StartedCount() const { return _startCounter; }
+    /// Reads ahead from the files of the voices that stream, filling their rings; once a frame at least.
+    void FeedStreams();
+    /// Frames a streaming voice reached before they were read from its file, since the mixer was made.
+    uint64_t StreamUnderruns() const { return _streamUnderruns.load(std::memory_order_relaxed); }
 
     // ---- audio thread
 
@@ -139,6 +149,7 @@ private:
         uint32_t Slot = 0;
         uint32_t Generation = 0;
         const AudioBuffer* Buffer = nullptr;
+        StreamRing* Ring = nullptr;  // the voice's new ring (a start or a seek of a streamed buffer)
         AudioGroup Group = AudioGroup::Effects;
         float Value = 0;
         float Pitch = 1;
@@ -152,6 +163,7 @@ private:
         uint32_t Generation = 0;
         uint64_t StartOrder = 0;
         std::shared_ptr<const AudioBuffer> Buffer;
+        std::shared_ptr<StreamRing> Ring;
         std::string Clip;
         std::string Owner;
         AudioGroup Group = AudioGroup::Effects;
@@ -163,6 +175,8 @@ private:
     // What the audio thread keeps per slot.
     struct Voice {
         const AudioBuffer* Buffer = nullptr;
+        StreamRing* Ring = nullptr;
+        int64_t LapStart = 0;  // the ring's number for the buffer's first frame on the lap playing now
         uint32_t Generation = 0;
         AudioGroup Group = AudioGroup::Effects;
         bool Active = false;
@@ -197,6 +211,8 @@ private:
     void ApplyCommands();
     void Apply(const Command& command);
     void MixVoice(Voice& voice, float* bus, size_t frames);
+    // A new ring for the slot's streamed buffer, filled from `position` (in frames) on.
+    std::shared_ptr<StreamRing> OpenRing(const Slot& slot, double position) const;
     void ProcessGroup(GroupState& group, const float* bus, float* master, size_t frames);
     void Publish(uint32_t slot);
 
@@ -205,8 +221,9 @@ private:
     std::array<GroupParams, kAudioGroupCount> _params;
     uint64_t _startCounter = 0;
     uint64_t _serial = 0;
-    // Buffers of stolen voices, released once the audio thread has applied the command with that serial.
-    std::vector<std::pair<uint64_t, std::shared_ptr<const AudioBuffer>>> _releaseAfter;
+    // Buffers and rings the audio thread may still read (a stolen voice's, a ring replaced by a seek),
+    // released once it has applied the command with that serial.
+    std::vector<std::pair<uint64_t, std::shared_ptr<const void>>> _releaseAfter;
 
     // Shared.
     std::mutex _commandLock;
@@ -214,6 +231,7 @@ private:
     uint64_t _pendingSerial = 0;
     std::array<Published, kMaxVoices> _published;
     std::atomic<uint64_t> _appliedSerial{0};
+    std::atomic<uint64_t> _streamUnderruns{0};
 
     // Audio thread.
     std::vector<Command> _applying;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -168,8 +169,13 @@ void TerminalLogSink::Write(const LogRecord& record) {
     std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
 }
 
-FileLogSink::FileLogSink(const std::string& path) {
+FileLogSink::FileLogSink(const std::string& path, size_t maxBytes, int keptFiles)
+    : _path(path), _maxBytes(maxBytes), _keptFiles(std::max(keptFiles, 0)) {
     _file = std::fopen(path.c_str(), "a");
+    if (_file && std::fseek(_file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(_file);
+        _size = size > 0 ? static_cast<size_t>(size) : 0;
+    }
 }
 
 FileLogSink::~FileLogSink() {
@@ -178,13 +184,43 @@ FileLogSink::~FileLogSink() {
     }
 }
 
+std::string FileLogSink::RotatedPath(const std::string& path, int n) {
+    const std::filesystem::path p(path);
+    return (p.parent_path() / (p.stem().string() + "." + std::to_string(n) + p.extension().string()))
+        .string();
+}
+
 void FileLogSink::Write(const LogRecord& record) {
     if (!_file) {
         return;
     }
-    std::fprintf(_file, "[%llu] %s: %s\n", static_cast<unsigned long long>(record.Frame),
-                 LevelName(record.Level), record.Text.c_str());
+    const std::string line = fmt::format("[{}] {}: {}\n", record.Frame, LevelName(record.Level), record.Text);
+    if (_size > 0 && _size + line.size() > _maxBytes) {
+        Rotate();
+        if (!_file) {
+            return;
+        }
+    }
+    std::fwrite(line.data(), 1, line.size(), _file);
     std::fflush(_file);
+    _size += line.size();
+}
+
+// The full file becomes the first older one, each older one moves up a place and the last is dropped.
+void FileLogSink::Rotate() {
+    std::fclose(_file);
+    std::error_code ec;
+    if (_keptFiles == 0) {
+        std::filesystem::remove(_path, ec);
+    } else {
+        std::filesystem::remove(RotatedPath(_path, _keptFiles), ec);
+        for (int n = _keptFiles - 1; n >= 1; --n) {
+            std::filesystem::rename(RotatedPath(_path, n), RotatedPath(_path, n + 1), ec);
+        }
+        std::filesystem::rename(_path, RotatedPath(_path, 1), ec);
+    }
+    _file = std::fopen(_path.c_str(), "a");
+    _size = 0;
 }
 
 void MemoryLogSink::Write(const LogRecord& record) {

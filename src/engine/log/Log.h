@@ -44,14 +44,30 @@ private:
 };
 
 /// Appends lines to a file exactly as written (tags kept), one per line, prefixed with frame and level.
+/// The file is kept to a size: when a line would take it past `maxBytes`, it moves aside as "<name>.1<ext>"
+/// (older ones move up to "<name>.<keptFiles><ext>", the oldest goes) and a new file begins, so the log never
+/// holds more than about (keptFiles + 1) × maxBytes. A line longer than the cap gets a file of its own.
 class FileLogSink : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    static constexpr size_t kDefaultMaxBytes = 4u << 20;
+    static constexpr int kDefaultKeptFiles = 3;
+
+    explicit FileLogSink(const std::string& path, size_t maxBytes = kDefaultMaxBytes,
+                         int keptFiles = kDefaultKeptFiles);
     ~FileLogSink() override;
     bool IsOpen() const { return _file != nullptr; }
     void Write(const LogRecord& record) override;
 
+    /// The n-th older file of a log at `path`: "spadework.log" gives "spadework.<n>.log".
+    static std::string RotatedPath(const std::string& path, int n);
+
 private:
+    void Rotate();
+
+    std::string _path;
+    size_t _maxBytes;
+    int _keptFiles;
+    size_t _size = 0;
     std::FILE* _file = nullptr;
 };
 

@@ -120,13 +120,18 @@ bool Renderer::Start(std::string* error) {
         }
     }
 
-    auto add = [this](const std::string& name, std::function<Image()> make) {
+    auto add = [this](const std::string& name, std::function<Image()> make, TextureOptions options = {}) {
         auto t = std::make_unique<Texture>();
-        t->SetGenerator(std::move(make));
+        t->SetGenerator(std::move(make), options);
         _builtinTextures[name] = std::move(t);
     };
-    add("white", [] { return MakeSolid(4, {1, 1, 1, 1}); });
-    add("black", [] { return MakeSolid(4, {0, 0, 0, 1}); });
+    // One colour looks the same at every size: no mipmaps, whose generation costs a software driver a
+    // shader compile on the first frame.
+    const TextureOptions solid{TextureWrap::Repeat, TextureFilter::Linear, false};
+    const auto white = [] { return MakeSolid(4, {1, 1, 1, 1}); };
+    const auto black = [] { return MakeSolid(4, {0, 0, 0, 1}); };
+    add("white", white, solid);
+    add("black", black, solid);
     add("checker", [] { return MakeChecker(64, 8, Color::FromHex(0xFFFFFF), Color::FromHex(0xD8D8D8)); });
     add("noise", [] { return MakeNoise({}); });
     add("soil", [] { return MakeGroundTexture(GroundLayer::Soil); });

@@ -8,6 +8,8 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/JsonErrorPlace.h"
+
 namespace engine {
 namespace {
 
@@ -89,6 +91,55 @@ std::unordered_map<std::string, AssetLoader>& Loaders() {
 // Layer names: either an array of up to 32 names (index = layer) or an object {"8": "Player"}.
 class LayerSettings : public Asset {};
 
+// A document that is not valid JSON, or that holds a number no double can hold: one error naming the object,
+// component and field where reading stopped. Inside a template, objects are what "root", "objects" and
+// "children" hold, and components the elements of "components".
+[[noreturn]] void FailUnreadable(const std::string& file, std::string_view text, const Json::exception& e) {
+    ReadContext ctx;
+    ctx.File = file;
+    std::optional<JsonErrorPlace> place = FindJsonError(text);
+    if (!place) {
+        ctx.Fail(std::string("malformed JSON: ") + e.what());
+    }
+    const std::vector<JsonErrorPlace::Container>& path = place->Path;
+    const bool isTemplate = !path.empty() && (path[0].Type == "Template" || path[0].Type == "Scene");
+    enum class Role { Other, Object, Component };
+    std::vector<Role> roles(path.size(), Role::Other);
+    size_t fieldsFrom = 0;
+    for (size_t i = 1; isTemplate && i < path.size(); ++i) {
+        if (path[i].IsArray) {
+            continue;
+        }
+        const JsonErrorPlace::Container& parent = path[i - 1];
+        const JsonErrorPlace::Container* holder = i >= 2 && parent.IsArray ? &path[i - 2] : nullptr;
+        const bool inObject = holder && roles[i - 2] == Role::Object;
+        if ((i == 1 && parent.Key == "root") || (i == 2 && holder && holder->Key == "objects") ||
+            (inObject && holder->Key == "children")) {
+            roles[i] = Role::Object;
+            ctx.ObjectPath +=
+                (ctx.ObjectPath.empty() ? "" : "/") + (path[i].Name.empty() ? "Object" : path[i].Name);
+            ctx.Component.clear();
+            fieldsFrom = i;
+        } else if (inObject && holder->Key == "components") {
+            roles[i] = Role::Component;
+            ctx.Component = path[i].Type;
+            fieldsFrom = i;
+        }
+    }
+    for (size_t i = fieldsFrom; i < path.size(); ++i) {
+        if (path[i].IsArray) {
+            ctx.FieldPath += "[" + std::to_string(path[i].Index) + "]";
+        } else if (!path[i].Key.empty()) {
+            ctx.FieldPath += (ctx.FieldPath.empty() ? "" : ".") + path[i].Key;
+        }
+    }
+    if (e.id == 406) {
+        ctx.Fail(place->What + " (line " + std::to_string(place->Line) + ", column " +
+                 std::to_string(place->Column) + ")");
+    }
+    ctx.Fail("malformed JSON: " + place->What);
+}
+
 }  // namespace
 
 void RegisterAssetLoader(std::string typeName, AssetLoader loader) {
@@ -136,6 +187,9 @@ void Assets::LoadFolder(const std::string& folder) {
             files.push_back(it->path());
         }
     }
+    if (files.empty()) {
+        throw ContentError("content folder '" + folder + "' holds no content documents (*.json)");
+    }
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
         std::ifstream in(path, std::ios::binary);
@@ -156,8 +210,8 @@ void Assets::LoadDocuments(const std::vector<Document>& documents) {
         Parsed p{d.Id, d.File.empty() ? d.Id + ".json" : d.File, {}, nullptr};
         try {
             p.Doc = Json::parse(d.Text);
-        } catch (const Json::parse_error& e) {
-            throw ContentError(p.File + ": malformed JSON: " + e.what());
+        } catch (const Json::exception& e) {
+            FailUnreadable(p.File, d.Text, e);
         }
         ReadContext ctx;
         ctx.File = p.File;
@@ -181,7 +235,6 @@ void Assets::LoadDocuments(const std::vector<Document>& documents) {
         if (typeName == "Template" || typeName == "Scene") {
             auto t = std::make_unique<Template>();
             t->_document = p.Doc;
-            t->_file = p.File;
             asset = std::move(t);
         } else if (typeName == "LayerSettings") {
             auto names = p.Doc.find("Layers");
@@ -224,6 +277,7 @@ void Assets::LoadDocuments(const std::vector<Document>& documents) {
             asset = loader->second.Create();
         }
         asset->_id = p.Id;
+        asset->_file = p.File;
         p.Target = asset.get();
         _assets.emplace(p.Id, std::move(asset));
         parsed.push_back(std::move(p));
@@ -253,7 +307,7 @@ void Assets::BuildTemplate(Template& t) {
         return;
     }
     ReadContext ctx;
-    ctx.File = t._file;
+    ctx.File = t.File();
     ctx.AssetsDb = this;
     ctx.Layers = &_layers;
     if (t._building) {

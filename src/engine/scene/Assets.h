@@ -25,10 +25,13 @@ class Asset {
 public:
     virtual ~Asset() = default;
     const std::string& Id() const { return _id; }
+    /// The file the asset was read from ("<id>.json" for documents given as text without one).
+    const std::string& File() const { return _file; }
 
 private:
     friend class Assets;
     std::string _id;
+    std::string _file;
 };
 
 /// An object hierarchy authored in content, kept as an inactive prototype and copied on instantiation.
@@ -47,7 +50,6 @@ private:
     friend class Assets;
     std::vector<Ref<SceneObject>> _roots;
     Json _document;
-    std::string _file;
     bool _built = false;
     bool _building = false;
 };
@@ -84,7 +86,8 @@ public:
     Assets(const Assets&) = delete;
     Assets& operator=(const Assets&) = delete;
 
-    /// Loads every *.json below `folder` (ids relative to it). Throws ContentError on the first bad document.
+    /// Loads every *.json below `folder` (ids relative to it). Throws ContentError on the first bad document,
+    /// and for a folder that holds none.
     void LoadFolder(const std::string& folder);
     struct Document {
         std::string Id;

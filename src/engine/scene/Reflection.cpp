@@ -75,7 +75,8 @@ void Codec<glm::ivec2>::Read(const Json& v, glm::ivec2& out, ReadContext& ctx) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) {
         detail::Expected(v, "an array of 2 integers", ctx);
     }
-    out = {v[0].get<int>(), v[1].get<int>()};
+    Codec<int>::Read(v[0], out.x, ctx);
+    Codec<int>::Read(v[1], out.y, ctx);
 }
 
 void Codec<glm::quat>::Read(const Json& v, glm::quat& out, ReadContext& ctx) {

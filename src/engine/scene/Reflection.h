@@ -381,7 +381,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
         using U = std::underlying_type_t<E>;
         const auto* info = TypeRegistry::Instance().FindEnum(typeid(E));
         if (v.is_number_integer()) {
-            long long n = v.get<long long>();
+            U number{};
+            Codec<U>::Read(v, number, ctx);  // a number past the underlying type is refused, not cut down
+            const long long n = static_cast<long long>(number);
             if (info) {
                 bool known = false;
                 for (const auto& [name, value] : info->Values) {
@@ -391,7 +393,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     ctx.Fail("unknown value " + std::to_string(n) + " of " + info->Name);
                 }
             }
-            out = static_cast<E>(static_cast<U>(n));
+            out = static_cast<E>(number);
             return;
         }
         if (v.is_string() && info) {

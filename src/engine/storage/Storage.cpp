@@ -1,15 +1,15 @@
 #include "engine/storage/Storage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -69,16 +69,46 @@ bool Storage::CreateFolder(const std::string& path) {
 }
 
 std::optional<std::string> Storage::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
+    struct stat info {};
+    std::string text;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return text;  // a folder where a file should be reads as an empty file
     }
-    return text.str();
+    // Read in one go when the size is known; files that do not say (/proc) grow as they are read.
+    size_t size = info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    text.resize(std::max<size_t>(size, 4096));
+    size_t done = 0;
+    // A file read to its known size ends with a read into a small buffer, so a big save is never held
+    // twice; only a file that grows past its size makes the string grow.
+    char probe[4096];
+    for (;;) {
+        const bool full = done == text.size();
+        const ssize_t n =
+            full ? ::read(fd, probe, sizeof probe) : ::read(fd, text.data() + done, text.size() - done);
+        if (full && n > 0) {
+            text.resize(std::max(text.size() * 2, done + static_cast<size_t>(n)));
+            std::memcpy(text.data() + done, probe, static_cast<size_t>(n));
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(done);
+    return text;
 }
 
 bool Storage::WriteFileAtomic(const std::string& path, const std::string& contents, std::string* error) {
@@ -137,6 +167,18 @@ std::string Storage::ExecutableFolder() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string Storage::ExecutableStamp() {
+    // The file the link names (a program replaced while it runs reads as gone: no stamp).
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    struct stat info {};
+    if (ec || ::stat(exe.c_str(), &info) != 0) {
+        return {};
+    }
+    return std::to_string(info.st_size) + "-" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
 }
 
 std::string Storage::FindContentFolder(const std::string& start, const std::string& marker) {

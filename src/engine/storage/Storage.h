@@ -31,6 +31,10 @@ public:
 
     /// The folder of the running executable, or "" when the system does not say.
     static std::string ExecutableFolder();
+    /// Names the running executable's build: its size and modification time, so it changes whenever the
+    /// program is rebuilt or replaced. Caches of what the program's own code makes are kept under it. ""
+    /// when the system does not say.
+    static std::string ExecutableStamp();
     /// The content folder of a program installed or built at `start` (its executable's folder): the first of
     /// `<folder>/content` and `<folder>/share/spadework/content`, for `start` and then each folder above it,
     /// that holds `marker` (a file every content folder of the program has, such as "scenes/game.json").

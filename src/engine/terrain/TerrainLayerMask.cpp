@@ -24,11 +24,12 @@ int LayerByName(const Json& v, ReadContext& ctx) {
 
 void Codec<terrain::TerrainLayer>::Read(const Json& v, terrain::TerrainLayer& out, ReadContext& ctx) {
     if (v.is_number_integer()) {
-        const long long index = v.get<long long>();
+        int index = 0;
+        Codec<int>::Read(v, index, ctx);
         if (index < -1 || index >= LayerTable::kCount) {
             ctx.Fail("a layer number must be -1 (the object's own layer) or 0..31");
         }
-        out.Index = static_cast<int>(index);
+        out.Index = index;
         return;
     }
     if (v.is_string()) {

@@ -23,6 +23,7 @@ struct GlyphRecord {
     int PixelX = 0, PixelY = 0, PixelWidth = 0, PixelHeight = 0;  // 0 size: covers nothing in the atlas
     int Face = -1;                                                // -1: sizes estimated, no font loaded
     int FontGlyph = 0;
+    bool Drawn = true;  // false: its place in the atlas is kept, its distance field not made yet
 };
 
 /// Vertical metrics of a style in em units.
@@ -39,7 +40,7 @@ public:
 
     explicit AtlasState(const std::string& fontFolder);
 
-    /// The record of a code point in a style, rasterising it on first use.
+    /// The record of a code point in a style, its distance field in the atlas (rasterised on first use).
     uint32_t Glyph(FontStyle style, char32_t code);
     /// Kerning between two records of the same face (0 across faces or without a font).
     float Kerning(uint32_t left, uint32_t right);
@@ -52,8 +53,14 @@ public:
     const GlyphRecord& Record(uint32_t index) const { return _glyphs[index]; }
 
 private:
-    uint32_t MakeRecord(int style, char32_t code);
-    uint32_t FontGlyphRecord(int faceIndex, int fontGlyph);
+    uint32_t MakeRecord(int style, char32_t code, bool draw);
+    // The record of a glyph of a face; a new one gets its place in the atlas, and its distance field when
+    // `draw` (otherwise only its size is measured and Draw makes it later).
+    uint32_t FontGlyphRecord(int faceIndex, int fontGlyph, bool draw = true);
+    // Rasterises a record kept undrawn into its place.
+    void Draw(GlyphRecord& record);
+    // Copies a glyph's distance field into the record's place.
+    void Place(GlyphRecord& record, const GlyphBitmap& bitmap);
     uint32_t EstimatedRecord(char32_t code);
     // Finds room for a w x h block; false when even the largest atlas is full.
     bool Allocate(int width, int height, int& x, int& y);

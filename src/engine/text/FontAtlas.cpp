@@ -62,9 +62,12 @@ AtlasState::AtlasState(const std::string& fontFolder)
             FontGlyphRecord(face, 0);
         }
     }
+    // The printable ASCII characters get their places in the atlas now, in this order, so the atlas is laid
+    // out the same whichever text comes first; each is rasterised when text first uses it (a screen needs a
+    // few dozen of them).
     for (int style = 0; style < 2; ++style) {
         for (char32_t code = 32; code <= 126; ++code) {
-            Glyph(static_cast<FontStyle>(style), code);
+            _ascii[style][code] = MakeRecord(style, code, false);
         }
     }
 }
@@ -74,7 +77,10 @@ uint32_t AtlasState::Glyph(FontStyle style, char32_t code) {
     if (code < 128) {
         uint32_t& slot = _ascii[s][code];
         if (slot == kNone) {
-            slot = MakeRecord(s, code);
+            slot = MakeRecord(s, code, true);
+        }
+        if (!_glyphs[slot].Drawn) {
+            Draw(_glyphs[slot]);
         }
         return slot;
     }
@@ -83,7 +89,7 @@ uint32_t AtlasState::Glyph(FontStyle style, char32_t code) {
     if (found != _byCode.end()) {
         return found->second;
     }
-    const uint32_t record = MakeRecord(s, code);
+    const uint32_t record = MakeRecord(s, code, true);
     _byCode.emplace(key, record);
     return record;
 }
@@ -101,19 +107,22 @@ uint32_t AtlasState::EstimatedRecord(char32_t code) {
     return static_cast<uint32_t>(_glyphs.size() - 1);
 }
 
-uint32_t AtlasState::MakeRecord(int style, char32_t code) {
+uint32_t AtlasState::MakeRecord(int style, char32_t code, bool draw) {
     const int faceIndex = _styleFace[style];
     if (faceIndex < 0) {
         return EstimatedRecord(code);
     }
     // Code points the font lacks share its missing glyph (index 0).
-    return FontGlyphRecord(faceIndex, _faces[faceIndex].GlyphIndex(code));
+    return FontGlyphRecord(faceIndex, _faces[faceIndex].GlyphIndex(code), draw);
 }
 
-uint32_t AtlasState::FontGlyphRecord(int faceIndex, int fontGlyph) {
+uint32_t AtlasState::FontGlyphRecord(int faceIndex, int fontGlyph, bool draw) {
     const uint64_t key = (static_cast<uint64_t>(faceIndex) << 32) | static_cast<uint32_t>(fontGlyph);
     const auto found = _byFontGlyph.find(key);
     if (found != _byFontGlyph.end()) {
+        if (draw && !_glyphs[found->second].Drawn) {
+            Draw(_glyphs[found->second]);
+        }
         return found->second;
     }
 
@@ -122,7 +131,8 @@ uint32_t AtlasState::FontGlyphRecord(int faceIndex, int fontGlyph) {
     record.Face = faceIndex;
     record.FontGlyph = fontGlyph;
     record.Advance = face.Advance(fontGlyph);
-    GlyphBitmap bitmap = face.Rasterise(fontGlyph, kAtlasGlyphPixels, kAtlasDistancePixels);
+    GlyphBitmap bitmap = draw ? face.Rasterise(fontGlyph, kAtlasGlyphPixels, kAtlasDistancePixels)
+                              : face.Measure(fontGlyph, kAtlasGlyphPixels, kAtlasDistancePixels);
     if (bitmap.Width > 0 && bitmap.Height > 0) {
         int x = 0, y = 0;
         if (!Allocate(bitmap.Width, bitmap.Height, x, y)) {
@@ -136,13 +146,6 @@ uint32_t AtlasState::FontGlyphRecord(int faceIndex, int fontGlyph) {
             _byFontGlyph.emplace(key, missing);
             return missing;
         }
-        for (int row = 0; row < bitmap.Height; ++row) {
-            uint8_t* dst = &_pixels.Pixels[(static_cast<size_t>(y + row) * _pixels.Width + x) * 4];
-            const uint8_t* src = &bitmap.Pixels[static_cast<size_t>(row) * bitmap.Width];
-            for (int column = 0; column < bitmap.Width; ++column) {
-                dst[column * 4 + 3] = src[column];
-            }
-        }
         record.PixelX = x;
         record.PixelY = y;
         record.PixelWidth = bitmap.Width;
@@ -152,12 +155,36 @@ uint32_t AtlasState::FontGlyphRecord(int faceIndex, int fontGlyph) {
         record.OffsetY = bitmap.OffsetY * toEm;
         record.Width = bitmap.Width * toEm;
         record.Height = bitmap.Height * toEm;
-        ++_version;
+        record.Drawn = false;
+        if (draw) {
+            Place(record, bitmap);
+        }
     }
     _glyphs.push_back(record);
     const uint32_t index = static_cast<uint32_t>(_glyphs.size() - 1);
     _byFontGlyph.emplace(key, index);
     return index;
+}
+
+void AtlasState::Draw(GlyphRecord& record) {
+    Place(record, _faces[record.Face].Rasterise(record.FontGlyph, kAtlasGlyphPixels, kAtlasDistancePixels));
+}
+
+void AtlasState::Place(GlyphRecord& record, const GlyphBitmap& bitmap) {
+    record.Drawn = true;
+    // Measure gives the size Rasterise makes; were they ever to differ, the glyph keeps its place and
+    // draws what fits.
+    const int width = std::min(bitmap.Width, record.PixelWidth);
+    const int height = std::min(bitmap.Height, record.PixelHeight);
+    for (int row = 0; row < height; ++row) {
+        uint8_t* dst =
+            &_pixels.Pixels[(static_cast<size_t>(record.PixelY + row) * _pixels.Width + record.PixelX) * 4];
+        const uint8_t* src = &bitmap.Pixels[static_cast<size_t>(row) * bitmap.Width];
+        for (int column = 0; column < width; ++column) {
+            dst[column * 4 + 3] = src[column];
+        }
+    }
+    ++_version;
 }
 
 float AtlasState::Kerning(uint32_t left, uint32_t right) {

@@ -90,4 +90,23 @@ GlyphBitmap FontFace::Rasterise(int glyph, int pixelsPerEm, int distancePixels) 
     return bitmap;
 }
 
+GlyphBitmap FontFace::Measure(int glyph, int pixelsPerEm, int distancePixels) const {
+    GlyphBitmap bitmap;
+    if (!_loaded) {
+        return bitmap;
+    }
+    // The box stbtt_GetGlyphSDF makes its field in: the glyph's pixel box grown by the soft edge.
+    const float scale = stbtt_ScaleForMappingEmToPixels(&_info, static_cast<float>(pixelsPerEm));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&_info, glyph, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) {
+        return bitmap;
+    }
+    bitmap.Width = x1 - x0 + 2 * distancePixels;
+    bitmap.Height = y1 - y0 + 2 * distancePixels;
+    bitmap.OffsetX = x0 - distancePixels;
+    bitmap.OffsetY = y0 - distancePixels;
+    return bitmap;
+}
+
 }  // namespace engine::text

@@ -38,6 +38,8 @@ public:
     float Kerning(int left, int right);
     /// The glyph's distance field at `pixelsPerEm`, `distancePixels` of soft edge on each side.
     GlyphBitmap Rasterise(int glyph, int pixelsPerEm, int distancePixels) const;
+    /// The size and offset Rasterise gives the glyph, without its pixels (quick: no distance field).
+    GlyphBitmap Measure(int glyph, int pixelsPerEm, int distancePixels) const;
 
 private:
     std::vector<unsigned char> _data;

@@ -298,7 +298,7 @@ void RegisterEngineSprites(SpriteSheet& sheet) {
     });
 }
 
-const SpriteSheet& EngineSprites() {
+SpriteSheet& EngineSprites() {
     static const std::unique_ptr<SpriteSheet> sheet = [] {
         auto filled = std::make_unique<SpriteSheet>();
         RegisterEngineSprites(*filled);

@@ -9,7 +9,8 @@ namespace engine::ui {
 /// Registers the engine's sprites into a sheet, one call per sprite.
 void RegisterEngineSprites(SpriteSheet& sheet);
 
-/// The engine's sheet: registered on the first call, painted once a process; every sprite library packs it.
-const SpriteSheet& EngineSprites();
+/// The engine's sheet: registered on the first call, painted once a process (or read from its cache file,
+/// SpriteSheet::UseCacheFile); every sprite library packs it.
+SpriteSheet& EngineSprites();
 
 }  // namespace engine::ui

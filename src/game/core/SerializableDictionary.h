@@ -280,7 +280,10 @@ private:
             for (size_t i = 0; i < v.size(); ++i) {
                 ctx.FieldPath = base + "[" + std::to_string(i) + "]";
                 if (v[i].is_number_integer()) {
-                    out.push_back(static_cast<K>(v[i].get<std::underlying_type_t<K>>()));
+                    // A number past the key type's range is refused, not cut down to another key.
+                    std::underlying_type_t<K> number{};
+                    Codec<std::underlying_type_t<K>>::Read(v[i], number, ctx);
+                    out.push_back(static_cast<K>(number));
                 } else {
                     K key{};
                     Codec<K>::Read(v[i], key, ctx);

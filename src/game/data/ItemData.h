@@ -28,6 +28,10 @@ public:
     int Points = 0;
     /// The icon that flies to the item counter.
     SpriteRef ItemSprite;
+
+    /// Levels, the item counters and the bot tell item kinds apart by Id: two kinds with one Id raise
+    /// engine::ContentError naming the file of the later one (in id order) and its field.
+    static void CheckUniqueIds(const engine::Assets& assets);
 };
 
 }  // namespace game

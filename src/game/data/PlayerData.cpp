@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "game/data/BalanceData.h"
 #include "game/data/SharedData.h"
@@ -55,34 +58,35 @@ void PlayerData::InitDefaultValues() {
 
 namespace {
 
-// Sets `value` into [low, high], naming the field in `warnings` when it had to change.
+// Sets `value` into [low, high], noting the field in `report` when it had to change.
 template <class T>
-void Clamp(T& value, T low, T high, const char* name, std::vector<std::string>& warnings) {
+void Clamp(T& value, T low, T high, const char* name, SaveLoadDataSO::LoadReport& report) {
     T clamped = std::clamp(value, low, high);
     if (clamped != value) {
-        warnings.push_back(fmt::format("field '{}' was {}, set to {}", name, value, clamped));
+        report.Fixed(name, fmt::format("was {}, set to {}", value, clamped));
         value = clamped;
     }
 }
 
 // Keeps the entries of `table` whose keys `start` has, in the file's order, each set right by `fix`; missing
-// keys follow with their start values. One warning names the field if anything changed.
+// keys follow with their start values. What changed is noted under the field's name.
 template <class K, class V, class Fix>
 void KeepKnownKeys(SerializableDictionary<K, V>& table, const SerializableDictionary<K, V>& start,
-                   const char* name, Fix fix, std::vector<std::string>& warnings) {
+                   const char* name, Fix fix, SaveLoadDataSO::LoadReport& report) {
     SerializableDictionary<K, V> kept;
-    std::vector<std::string> what;
+    size_t unknown = 0;
     for (const auto& [key, loaded] : table) {
         if (!start.ContainsKey(key)) {
-            what.push_back(fmt::format("dropped unknown key {}", static_cast<long long>(key)));
+            ++unknown;
             continue;
         }
         V value = loaded;
         if (fix(value)) {
-            what.push_back(fmt::format("set the value of key {} right", static_cast<long long>(key)));
+            report.Fixed(name, fmt::format("set the value of key {} right", static_cast<long long>(key)));
         }
         kept.Set(key, value);
     }
+    report.Dropped(name, unknown);
     int added = 0;
     for (const auto& [key, startValue] : start) {
         if (!kept.ContainsKey(key)) {
@@ -91,21 +95,34 @@ void KeepKnownKeys(SerializableDictionary<K, V>& table, const SerializableDictio
         }
     }
     if (added > 0) {
-        what.push_back(fmt::format("added {} missing {}", added, added == 1 ? "key" : "keys"));
-    }
-    if (!what.empty()) {
-        std::string list;
-        for (const std::string& w : what) {
-            list += (list.empty() ? "" : ", ") + w;
-        }
-        warnings.push_back(fmt::format("field '{}': {}", name, list));
+        report.Fixed(name, fmt::format("added {} missing {}", added, added == 1 ? "key" : "keys"));
     }
     table = std::move(kept);
 }
 
+// Keys 0 .. count - 1.
+std::function<bool(long long)> KeysBelow(size_t count) {
+    return [count](long long key) { return key >= 0 && static_cast<unsigned long long>(key) < count; };
+}
+
 }  // namespace
 
-void PlayerData::CheckLoadedValues(std::vector<std::string>& warnings) {
+SaveLoadDataSO::EntryLimits PlayerData::SavedEntryLimits() const {
+    const game::StaticData& staticData = *SharedData->StaticData;
+    EntryLimits limits;
+    limits.ListLengths["Missions"] = staticData.Missions.size();
+    limits.Keys["TutrorialStates"] = KeysBelow(staticData.TutorDependenceByStep.Count());
+    limits.Keys["Tasks"] = KeysBelow(kTaskCounterCount);
+    limits.Keys["Boosters"] = KeysBelow(staticData.Boosters.size());
+    limits.Keys["OpenBoosters"] = KeysBelow(staticData.Boosters.size());
+    limits.Keys["UpgradesLevel"] = [this](long long key) {
+        return std::in_range<std::underlying_type_t<UpgradeType>>(key) &&
+               _startUpgradesLevel.ContainsKey(static_cast<UpgradeType>(key));
+    };
+    return limits;
+}
+
+void PlayerData::CheckLoadedValues(LoadReport& report) {
     const game::StaticData& staticData = *SharedData->StaticData;
     const int levels = static_cast<int>(staticData.Levels.size());
     const int missions = static_cast<int>(staticData.Missions.size());
@@ -113,18 +130,18 @@ void PlayerData::CheckLoadedValues(std::vector<std::string>& warnings) {
         staticData.IdleRewardsData ? static_cast<int>(staticData.IdleRewardsData->Rewards.size()) : 0;
     constexpr int kMax = std::numeric_limits<int>::max();
 
-    Clamp(MusicVolume, 0.0f, 1.0f, "MusicVolume", warnings);
-    Clamp(EffectsVolume, 0.0f, 1.0f, "EffectsVolume", warnings);
-    Clamp(Currency, 0.0, std::numeric_limits<double>::max(), "Currency", warnings);
+    Clamp(MusicVolume, 0.0f, 1.0f, "MusicVolume", report);
+    Clamp(EffectsVolume, 0.0f, 1.0f, "EffectsVolume", report);
+    Clamp(Currency, 0.0, std::numeric_limits<double>::max(), "Currency", report);
     // An index past a list that the content leaves empty is left for the rules to report.
-    Clamp(LevelIdx, 0, levels > 0 ? levels - 1 : kMax, "LevelIdx", warnings);
-    Clamp(EventLevelIdx, 0, kMax, "EventLevelIdx", warnings);
-    Clamp(PlayerLevel, 1, kMax, "PlayerLevel", warnings);
-    Clamp(Experience, 0.0f, std::numeric_limits<float>::max(), "Experience", warnings);
-    Clamp(MissionIdx, 0, missions > 0 ? missions - 1 : kMax, "MissionIdx", warnings);
-    Clamp(LoosesAmount, 0, kMax, "LoosesAmount", warnings);
-    Clamp(IdleRewardLevel, 0, rewards > 0 ? rewards - 1 : kMax, "IdleRewardLevel", warnings);
-    Clamp(IdleRewardSeconds, 0, kMax, "IdleRewardSeconds", warnings);
+    Clamp(LevelIdx, 0, levels > 0 ? levels - 1 : kMax, "LevelIdx", report);
+    Clamp(EventLevelIdx, 0, kMax, "EventLevelIdx", report);
+    Clamp(PlayerLevel, 1, kMax, "PlayerLevel", report);
+    Clamp(Experience, 0.0f, std::numeric_limits<float>::max(), "Experience", report);
+    Clamp(MissionIdx, 0, missions > 0 ? missions - 1 : kMax, "MissionIdx", report);
+    Clamp(LoosesAmount, 0, kMax, "LoosesAmount", report);
+    Clamp(IdleRewardLevel, 0, rewards > 0 ? rewards - 1 : kMax, "IdleRewardLevel", report);
+    Clamp(IdleRewardSeconds, 0, kMax, "IdleRewardSeconds", report);
 
     // The keyed tables hold exactly the keys of a fresh install (the authored keys for the upgrades).
     SerializableDictionary<TutorialStep, bool> steps;
@@ -137,26 +154,26 @@ void PlayerData::CheckLoadedValues(std::vector<std::string>& warnings) {
         n = std::max(n, 0);
         return wrong;
     };
-    KeepKnownKeys(TutrorialStates, steps, "TutrorialStates", noFix, warnings);
-    KeepKnownKeys(UpgradesLevel, _startUpgradesLevel, "UpgradesLevel", notNegative, warnings);
+    KeepKnownKeys(TutrorialStates, steps, "TutrorialStates", noFix, report);
+    KeepKnownKeys(UpgradesLevel, _startUpgradesLevel, "UpgradesLevel", notNegative, report);
     SerializableDictionary<TaskType, TaskProgressData> tasks;
     for (int i = 0; i < kTaskCounterCount; ++i) {
         tasks.Set(static_cast<TaskType>(i), TaskProgressData{});
     }
     KeepKnownKeys(
-        Tasks, tasks, "Tasks", [&](TaskProgressData& t) { return notNegative(t.CurrentValue); }, warnings);
+        Tasks, tasks, "Tasks", [&](TaskProgressData& t) { return notNegative(t.CurrentValue); }, report);
     SerializableDictionary<BoosterType, int> boosters;
     for (size_t i = 0; i < staticData.Boosters.size(); ++i) {
         boosters.Set(static_cast<BoosterType>(i), 0);
     }
-    KeepKnownKeys(Boosters, boosters, "Boosters", notNegative, warnings);
-    KeepKnownKeys(OpenBoosters, boosters, "OpenBoosters", notNegative, warnings);
+    KeepKnownKeys(Boosters, boosters, "Boosters", notNegative, report);
+    KeepKnownKeys(OpenBoosters, boosters, "OpenBoosters", notNegative, report);
     bool missionsFixed = false;
     for (MissionProgressData& m : Missions) {
         missionsFixed = notNegative(m.CompletedCounter) || missionsFixed;
     }
     if (missionsFixed) {
-        warnings.push_back("field 'Missions': negative counters set to 0");
+        report.Fixed("Missions", "negative counters set to 0");
     }
 }
 

@@ -87,9 +87,12 @@ public:
     void ResetData() override {}
 
 protected:
+    /// As many mission entries as the content has missions; tutorial flags, task counters (0 .. 99),
+    /// boosters and upgrades only under the keys a fresh install has.
+    EntryLimits SavedEntryLimits() const override;
     /// Clamps indices, counts and volumes to what the content allows, drops table entries with keys the
     /// game does not have and puts back missing ones with their start values.
-    void CheckLoadedValues(std::vector<std::string>& warnings) override;
+    void CheckLoadedValues(LoadReport& report) override;
 
 private:
     /// The authored upgrade levels, whose keys are the upgrades the game uses.

@@ -130,7 +130,11 @@ inline std::vector<uint8_t> WavBytes(const std::vector<float>& samples, int chan
         out.push_back(static_cast<uint8_t>(v));
         out.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<uint8_t>(t[i]));
+        }
+    };
     tag("RIFF");
     u32(static_cast<uint32_t>(4 + 8 + 16 + 8 + data.size()));
     tag("WAVE");

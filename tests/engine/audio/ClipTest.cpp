@@ -198,6 +198,19 @@ TEST(AudioClipSamples, RejectsWhatTheMixerCannotPlay) {
     EXPECT_DOUBLE_EQ(clip.Length(), 1.0);
 }
 
+TEST(AudioClipSamples, AreResampledOnlyWhenTheFileHasAnotherRate) {
+    for (int rate : {48000, 32000, 44100, 96000}) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        std::vector<float> samples = SineSamples(440, 0.1, 0.5f, rate, 2);
+        AudioClip clip;
+        clip.Decode(WavBytes(samples, 2, rate, 32, 3), "sine.wav");
+        EXPECT_EQ(clip.SourceRate(), rate);
+        EXPECT_EQ(clip.Frames(), 4800u);
+        EXPECT_EQ(clip.Buffer()->Samples == samples, rate == AudioMixer::kSampleRate)
+            << "a file at the mixer rate plays exactly as written";
+    }
+}
+
 // Content folders on disk: AudioClip documents next to the sounds they name.
 class ClipContentTest : public ::testing::Test {
 protected:

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Assets.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -196,16 +199,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "content/bad.json, field 'Levels[1]': expected an integer, got \"two\""},
         BadContent{"SelfNesting",
                    R"({"type": "Template", "root": {"name": "A", "children": [{"template": "bad"}]}})",
-                   "content/bad.json: template 'bad' contains itself"}),
+                   "content/bad.json: template 'bad' contains itself"},
+        // A number no double holds stops the parse itself; the error still says where it is.
+        BadContent{"NumberPastDoubleInAConfiguration", R"({"type": "TestConfig", "Speed": 1e400})",
+                   "content/bad.json, field 'Speed': the number 1e400 is past the range of a double (line 1, "
+                   "column 33)"},
+        BadContent{
+            "NumberPastDoubleInAList", "{\"type\": \"TestConfig\",\n \"Levels\": [1, 2, -1e999]}",
+            "content/bad.json, field 'Levels[2]': the number -1e999 is past the range of a double (line "
+            "2, column 19)"},
+        BadContent{
+            "NumberPastDoubleInAComponent",
+            R"({"type": "Template", "root": {"name": "A", "children": [{"name": "B"}, {"name": "C", "components": [{"type": "Probe", "Slots": [{"Id": 1e400}]}]}]}})",
+            "content/bad.json: object 'A/C', component 'Probe', field 'Slots[0].Id': the number 1e400 is "
+            "past the "
+            "range of a double (line 1, column 136)"},
+        BadContent{
+            "NumberPastDoubleInAnObject",
+            R"({"type": "Template", "root": {"name": "A", "position": [0, 1e400, 0]}})",
+            "content/bad.json: object 'A', field 'position[1]': the number 1e400 is past the range of a "
+            "double (line 1, column 60)"},
+        BadContent{
+            "NumberPastDoubleInASceneRoot",
+            R"({"type": "Scene", "objects": [{"name": "A"}, {"name": "B", "scale": 1e400}]})",
+            "content/bad.json: object 'B', field 'scale': the number 1e400 is past the range of a double "
+            "(line 1, column 69)"}),
     [](const ::testing::TestParamInfo<BadContent>& info) { return info.param.Name; });
 
 TEST_F(AssetsFixture, MalformedJsonNamesTheFileAndPosition) {
     try {
-        Load({{"bad", "content/bad.json", R"({"type": "Template", "root": {)"}});
+        Load({{"bad", "content/bad.json", R"({"type": "TestConfig", "Speed": )"}});
         FAIL();
     } catch (const ContentError& e) {
         std::string what = e.what();
-        EXPECT_TRUE(what.starts_with("content/bad.json: malformed JSON:")) << what;
+        EXPECT_TRUE(what.starts_with("content/bad.json, field 'Speed': malformed JSON:")) << what;
         EXPECT_NE(what.find("line 1"), std::string::npos) << what;
     }
 }
@@ -270,6 +297,34 @@ TEST_F(AssetsFixture, TemplatesNestedAsDeepAsTheLimitAllowsLoad) {
         ++depth;
     }
     EXPECT_EQ(depth, 128);
+}
+
+// A syntax error inside a template names the object and the member it was reading.
+TEST_F(AssetsFixture, MalformedTemplateNamesTheObjectAndField) {
+    try {
+        Load({{"bad", "content/bad.json", R"({"type": "Template", "root": {"name": "A",
+            "children": [{"name": "B", "layer": "Ground" "tag": "Player"}]}})"}});
+        FAIL();
+    } catch (const ContentError& e) {
+        std::string what = e.what();
+        EXPECT_TRUE(what.starts_with("content/bad.json: object 'A/B', field 'layer': malformed JSON:"))
+            << what;
+        EXPECT_NE(what.find("line 2"), std::string::npos) << what;
+    }
+}
+
+TEST(AssetsFolder, AFolderWithoutDocumentsIsAContentErrorNamingIt) {
+    const std::filesystem::path folder = testing_support::ProcessTempFolder() / "empty-content";
+    std::filesystem::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "notes.txt") << "not a content document";
+    Assets assets;
+    try {
+        assets.LoadFolder(folder.string());
+        FAIL() << "an empty content folder was taken";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("'" + folder.string() + "'"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(assets.Count(), 0u);
 }
 
 TEST_F(AssetsFixture, NestedTemplateIsCopiedIntoTheHierarchy) {

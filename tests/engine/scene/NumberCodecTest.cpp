@@ -81,6 +81,28 @@ TEST(IntegerRangeError, NamesTheFieldAndTheRange) {
     EXPECT_NE(error.find("from -2147483648 to 2147483647"), std::string::npos) << error;
 }
 
+// An enum that content gives by number only.
+enum class Unnamed : std::int8_t {};
+
+// Integers inside other kinds are held to the same ranges: a number past the range is refused, naming the
+// field, instead of being cut down to another value.
+TEST(IntegerRangeError, HoldsInsideIntegerVectorsAndEnums) {
+    std::string error;
+    glm::ivec2 cell{0};
+    EXPECT_FALSE(ReadsAs("[4294967297, 0]", cell, &error));
+    EXPECT_NE(error.find("field 'Value'"), std::string::npos) << error;
+    EXPECT_FALSE(ReadsAs("[0, 18446744073709551615]", cell));
+    ASSERT_TRUE(ReadsAs("[-2147483648, 2147483647]", cell));
+    EXPECT_EQ(cell, glm::ivec2(-2147483648, 2147483647));
+
+    Unnamed kind{};
+    error.clear();
+    EXPECT_FALSE(ReadsAs("300", kind, &error));
+    EXPECT_NE(error.find("from -128 to 127"), std::string::npos) << error;
+    ASSERT_TRUE(ReadsAs("-100", kind));
+    EXPECT_EQ(static_cast<int>(kind), -100);
+}
+
 struct FloatCase {
     const char* Text;
     bool AsFloat;

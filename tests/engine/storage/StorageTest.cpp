@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/storage/Storage.h"
 #include "support/TempFolder.h"
@@ -48,6 +50,26 @@ TEST_F(StorageFixture, MissingFileReadsAsNothing) {
     EXPECT_FALSE(Storage::ReadFile(folder + "/none").has_value());
 }
 
+TEST_F(StorageFixture, ReadsWholeFilesOfAnySize) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{3} << 20}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>((i * 7919) >> 3);
+        }
+        const std::string path = Storage::Join(folder, "file.bin");
+        ASSERT_TRUE(Storage::WriteFileAtomic(path, bytes));
+        std::optional<std::string> read = Storage::ReadFile(path);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(*read == bytes);
+    }
+    // Files that do not say their size are read to their end; a folder reads as an empty file.
+    std::optional<std::string> status = Storage::ReadFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("VmRSS"), std::string::npos);
+    EXPECT_EQ(Storage::ReadFile(folder), std::optional<std::string>(""));
+}
+
 // Where a program finds its content: beside its executable, under share/ of an install, or in a folder
 // above it (the build tree), always the nearest one that holds the marker.
 TEST_F(StorageFixture, ContentIsFoundBesideOrAboveTheExecutable) {
@@ -86,6 +108,11 @@ TEST(Storage, TheExecutableFolderHoldsThisProgram) {
     const std::string exe = Storage::ExecutableFolder();
     ASSERT_FALSE(exe.empty());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(exe) / "test_engine_storage"));
+    // The build's stamp: the program's size leads it, and it stays the same while the program runs.
+    const std::string stamp = Storage::ExecutableStamp();
+    EXPECT_EQ(stamp.substr(0, stamp.find('-')),
+              std::to_string(std::filesystem::file_size(std::filesystem::path(exe) / "test_engine_storage")));
+    EXPECT_EQ(Storage::ExecutableStamp(), stamp);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -240,7 +243,7 @@ TEST_F(VoxelTerrainMesh, SameStrokesGiveIdenticalMeshesWithOrWithoutThreads) {
 TEST_F(VoxelTerrainMesh, IncrementalRemeshesMatchMeshingFromScratch) {
     // Remeshing after a stroke reuses the vertices the stroke cannot reach; a terrain set up from the same
     // voxels meshes everything afresh.
-    const std::string folder = ::testing::TempDir() + "terrain_mesh_scratch";
+    const std::string folder = ::testing::TempDir() + "terrain_mesh_scratch_" + std::to_string(::getpid());
     VoxelTerrain::DeleteAllPersisted(folder);
     ASSERT_TRUE(terrain.SaveModifiedChunks(folder));
     VoxelTerrain fresh(SmallDesc());
@@ -249,7 +252,7 @@ TEST_F(VoxelTerrainMesh, IncrementalRemeshesMatchMeshingFromScratch) {
     ASSERT_EQ(Densities(fresh), Densities(terrain));
     std::string where;
     EXPECT_TRUE(SameMeshes(terrain, fresh, &where)) << where;
-    VoxelTerrain::DeleteAllPersisted(folder);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(VoxelTerrainMeshSizes, ChunkSizesAgreeOnTheSurface) {
@@ -297,7 +300,8 @@ TEST_P(PartialRemesh, MatchesMeshingFromScratchAfterRandomStrokes) {
     desc.Id = "partial_remesh_" + std::to_string(chunkSize) + "_" + std::to_string(threads);
     VoxelTerrain terrain(desc);
     terrain.Setup();
-    const std::string folder = ::testing::TempDir() + desc.Id;  // one per case: ctest runs them side by side
+    // One per case and process: ctest runs the cases side by side, and two checkouts may test at once.
+    const std::string folder = ::testing::TempDir() + desc.Id + "_" + std::to_string(::getpid());
 
     std::mt19937 rng(static_cast<uint32_t>(chunkSize * 10 + threads));
     std::uniform_real_distribution<float> xz(0.0f, 7.9f), y(1.5f, 3.7f), size(0.2f, 1.6f), unit(0, 1);
@@ -355,7 +359,7 @@ TEST_P(PartialRemesh, MatchesMeshingFromScratchAfterRandomStrokes) {
                 << "batch " << batch;
         }
     }
-    VoxelTerrain::DeleteAllPersisted(folder);
+    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(ChunkSizesAndThreads, PartialRemesh,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 class VoxelTerrainPersistence : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = ::testing::TempDir() + "terrain_persistence_" +
+        // One folder per case and process: two checkouts may run the suite at once.
+        folder = ::testing::TempDir() + "terrain_persistence_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
         terrain.SetLogSink(Record());

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "TextTestSupport.h"
+#include "engine/text/FontFace.h"
 #include "engine/text/Text.h"
 
 namespace engine::text {
@@ -59,17 +61,51 @@ TEST_F(FontAtlasTest, SpacesHaveNoQuads) {
 }
 
 TEST_F(FontAtlasTest, VersionBumpsOnlyWhenNewGlyphsArrive) {
-    const uint64_t start = Atlas().Version();
-    Atlas().Layout("The quick brown fox, 0123456789 <b>JUMPS!</b>", TopLeft());
-    EXPECT_EQ(Atlas().Version(), start) << "ASCII is rasterised up front";
+    // A private atlas: the shared one holds what other tests drew.
+    FontAtlas atlas(FontAtlas::FontFolder());
+    const uint64_t start = atlas.Version();
+    atlas.Layout("Hello", TopLeft());
+    const uint64_t afterHello = atlas.Version();
+    EXPECT_GT(afterHello, start) << "a glyph is drawn the first time text uses it";
+    atlas.Layout("HelloHello oleH", TopLeft());
+    EXPECT_EQ(atlas.Version(), afterHello);
 
-    Atlas().Layout("\xC3\xB0", TopLeft());  // ð, used by no other test
-    const uint64_t afterNew = Atlas().Version();
-    EXPECT_GT(afterNew, start);
-    Atlas().Layout("\xC3\xB0\xC3\xB0", TopLeft());
-    EXPECT_EQ(Atlas().Version(), afterNew);
-    Atlas().Layout("<b>\xC3\xB0</b>", TopLeft());
-    EXPECT_GT(Atlas().Version(), afterNew) << "the bold face has its own glyphs";
+    atlas.Layout("\xC3\xB0", TopLeft());  // ð
+    const uint64_t afterNew = atlas.Version();
+    EXPECT_GT(afterNew, afterHello);
+    atlas.Layout("\xC3\xB0\xC3\xB0", TopLeft());
+    EXPECT_EQ(atlas.Version(), afterNew);
+    atlas.Layout("<b>\xC3\xB0</b>", TopLeft());
+    EXPECT_GT(atlas.Version(), afterNew) << "the bold face has its own glyphs";
+}
+
+// The printable ASCII glyphs have their places from the start, so text looks the same whatever was drawn
+// before it: same quads, same pixels under them.
+TEST_F(FontAtlasTest, AsciiGlyphsKeepTheirPlacesWhicheverTextComesFirst) {
+    const std::string text = "Level 12: <b>PLAY</b> 0:59 ~{}";
+    FontAtlas fresh(FontAtlas::FontFolder());
+    FontAtlas used(FontAtlas::FontFolder());
+    used.Layout("zyxwvutsrqp <b>ZYX 987</b> \xC3\xB0", TopLeft());
+    const TextLayout a = fresh.Layout(text, TopLeft());
+    const TextLayout b = used.Layout(text, TopLeft());
+    ASSERT_EQ(a.Quads.size(), b.Quads.size());
+    for (size_t i = 0; i < a.Quads.size(); ++i) {
+        SCOPED_TRACE("quad " + std::to_string(i));
+        EXPECT_EQ(a.Quads[i].UV.X, b.Quads[i].UV.X);
+        EXPECT_EQ(a.Quads[i].UV.Y, b.Quads[i].UV.Y);
+        EXPECT_EQ(a.Quads[i].Box.X, b.Quads[i].Box.X);
+        const int x0 = static_cast<int>(std::lround(a.Quads[i].UV.X * fresh.Pixels().Width));
+        const int y0 = static_cast<int>(std::lround(a.Quads[i].UV.Y * fresh.Pixels().Height));
+        const int w = static_cast<int>(std::lround(a.Quads[i].UV.Width * fresh.Pixels().Width));
+        const int h = static_cast<int>(std::lround(a.Quads[i].UV.Height * fresh.Pixels().Height));
+        int differing = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                differing += fresh.Pixels().At(x, y) != used.Pixels().At(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(FontAtlasTest, GrowsKeepingWhatItHolds) {
@@ -108,6 +144,32 @@ TEST_F(FontAtlasTest, GrowsKeepingWhatItHolds) {
     const int x = static_cast<int>(was.X * first.Width) + 10;
     const int y = static_cast<int>(was.Y * first.Height) + 20;
     EXPECT_EQ(grown.At(x, y), first.At(x, y));
+}
+
+// The atlas keeps places for glyphs it has not rasterised yet by measuring them: the measure must be the
+// box the rasteriser then fills, or a glyph would be cut or spill into its neighbour.
+TEST(FontFaceMeasure, GivesTheBoxRasteriseFills) {
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        SCOPED_TRACE(file);
+        FontFace face;
+        std::string error;
+        ASSERT_TRUE(face.Load(FontAtlas::FontFolder() + "/" + file, &error)) << error;
+        std::vector<char32_t> codes = {0xF0, 0x416, 0x3A9, 0x20AC};
+        for (char32_t code = 32; code <= 126; ++code) {
+            codes.push_back(code);
+        }
+        for (char32_t code : codes) {
+            const int glyph = face.GlyphIndex(code);
+            const GlyphBitmap measured = face.Measure(glyph, kAtlasGlyphPixels, kAtlasDistancePixels);
+            const GlyphBitmap drawn = face.Rasterise(glyph, kAtlasGlyphPixels, kAtlasDistancePixels);
+            SCOPED_TRACE("code " + std::to_string(code));
+            EXPECT_TRUE(measured.Pixels.empty());
+            EXPECT_EQ(measured.Width, drawn.Width);
+            EXPECT_EQ(measured.Height, drawn.Height);
+            EXPECT_EQ(measured.OffsetX, drawn.OffsetX);
+            EXPECT_EQ(measured.OffsetY, drawn.OffsetY);
+        }
+    }
 }
 
 TEST(AtlasCoverage, ReadsTheFieldLikeTheShader) {

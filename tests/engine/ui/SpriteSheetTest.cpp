@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/SpriteSheet.h"
+#include "support/TempFolder.h"
 
 namespace engine::ui {
 namespace {
@@ -144,6 +148,135 @@ TEST_F(SpriteSheetTest, AFailingPainterIsLeftOutWithAnErrorNamingIt) {
     EXPECT_EQ(library.Find("sprites/test/broken"), nullptr);
     EXPECT_EQ(&library.Get("sprites/test/broken"), &library.Placeholder());
     EXPECT_NE(library.Find("sprites/test/fine"), nullptr);
+}
+
+// The cache file of a sheet: one run paints and writes it, the next run of the same build reads it back.
+class SpriteSheetCacheTest : public SpriteSheetTest {
+protected:
+    void SetUp() override {
+        path = (engine::testing_support::ProcessTempFolder() /
+                ("sprites-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 ".bin"))
+                   .string();
+        std::filesystem::remove(path);
+    }
+    void TearDown() override { std::filesystem::remove(path); }
+
+    // A sheet of a few pictures in which every pixel differs, as the next run of a build registers it.
+    std::unique_ptr<SpriteSheet> Sheet(const std::string& stamp, int extra = 0) {
+        auto sheet = std::make_unique<SpriteSheet>();
+        const int sprites = 3 + extra;
+        for (int i = 0; i < sprites; ++i) {
+            sheet->Register("sprites/test/" + std::to_string(i), [i] {
+                engine::Image picture(5 + i, 9, {0, 0, 0, 1});
+                for (int y = 0; y < picture.Height; ++y) {
+                    for (int x = 0; x < picture.Width; ++x) {
+                        picture.Set(x, y, glm::u8vec4(x * 40, y * 25, i * 60, 255 - x - y));
+                    }
+                }
+                return SpritePicture{picture, glm::vec4(i, 1, 2, 0.5f)};
+            });
+        }
+        EXPECT_TRUE(sheet->UseCacheFile(path, stamp));
+        return sheet;
+    }
+    static void ExpectSamePictures(const SpriteSheet& a, const SpriteSheet& b) {
+        ASSERT_EQ(a.Pictures().size(), b.Pictures().size());
+        for (size_t i = 0; i < a.Pictures().size(); ++i) {
+            const SpriteSheet::Entry& x = a.Pictures()[i];
+            const SpriteSheet::Entry& y = b.Pictures()[i];
+            EXPECT_EQ(x.Id, y.Id);
+            EXPECT_EQ(x.Sprite.Picture.Width, y.Sprite.Picture.Width) << x.Id;
+            EXPECT_EQ(x.Sprite.Picture.Height, y.Sprite.Picture.Height) << x.Id;
+            EXPECT_EQ(x.Sprite.Picture.Pixels, y.Sprite.Picture.Pixels) << x.Id;
+            EXPECT_EQ(x.Sprite.Border, y.Sprite.Border) << x.Id;
+        }
+    }
+
+    std::string path;
+};
+
+TEST_F(SpriteSheetCacheTest, TheNextRunOfTheSameBuildReadsThePicturesInsteadOfPainting) {
+    auto first = Sheet("build 1");
+    first->Pictures();
+    EXPECT_EQ(first->PainterCalls(), 3);
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    auto next = Sheet("build 1");
+    std::vector<LogRecord> lines = Logged([&] { next->Pictures(); });
+    EXPECT_EQ(next->PainterCalls(), 0);
+    EXPECT_TRUE(lines.empty());
+    ExpectSamePictures(*next, *first);
+    SpriteLibrary library;
+    library.AddSheet(*next);
+    const Sprite* s = library.Find("sprites/test/2");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Size(), glm::vec2(7, 9));
+    EXPECT_EQ(s->Border, glm::vec4(2, 1, 2, 0.5f));
+
+    std::vector<LogRecord> refused = Logged([&] { EXPECT_FALSE(next->UseCacheFile(path, "build 2")); });
+    ASSERT_EQ(refused.size(), 1u) << "too late once painted";
+    EXPECT_EQ(refused[0].Level, LogLevel::Error);
+}
+
+TEST_F(SpriteSheetCacheTest, AStaleOrDamagedCacheIsPaintedOverAndWrittenAgain) {
+    struct Case {
+        const char* What;
+        std::string Stamp;
+        int Extra;  // sprites more than the build that wrote the file had
+        std::function<void(std::string&)> Damage;
+    };
+    const Case cases[] = {
+        {"written by another build", "build 2", 0, nullptr},
+        {"for other sprites", "build 1", 1, nullptr},
+        {"cut short", "build 1", 0, [](std::string& b) { b.resize(b.size() / 2); }},
+        {"a byte changed", "build 1", 0, [](std::string& b) { b[b.size() / 2] ^= 0x10; }},
+        {"not a cache file", "build 1", 0, [](std::string& b) { b = "{\"type\": \"Template\"}"; }},
+        {"empty", "build 1", 0, [](std::string& b) { b.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove(path);
+        Sheet("build 1")->Pictures();
+        if (c.Damage) {
+            std::string bytes = *Storage::ReadFile(path);
+            c.Damage(bytes);
+            ASSERT_TRUE(Storage::WriteFileAtomic(path, bytes));
+        }
+        auto painted = Sheet(c.Stamp, c.Extra);
+        std::vector<LogRecord> lines = Logged([&] { painted->Pictures(); });
+        EXPECT_EQ(painted->PainterCalls(), 3 + c.Extra);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Level, LogLevel::Info) << "a rebuilt cache is no fault: " << lines[0].Text;
+
+        auto read = Sheet(c.Stamp, c.Extra);
+        read->Pictures();
+        EXPECT_EQ(read->PainterCalls(), 0) << "the file was written again";
+        ExpectSamePictures(*read, *painted);
+    }
+}
+
+TEST_F(SpriteSheetCacheTest, AFailedPainterLeavesNoCacheSoTheNextRunPaintsAgain) {
+    auto sheet = std::make_unique<SpriteSheet>();
+    sheet->Register("sprites/test/broken", []() -> SpritePicture { throw std::runtime_error("no ink"); });
+    sheet->UseCacheFile(path, "build 1");
+    Logged([&] { sheet->Pictures(); });
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SpriteSheetCacheTest, ACacheThatCannotBeWrittenOnlyCostsTheNextRunItsPainting) {
+    // A file where the cache's folder should be.
+    const std::string blocker = path + ".folder";
+    ASSERT_TRUE(Storage::WriteFileAtomic(blocker, "x"));
+    path = blocker + "/sprites.bin";
+    auto sheet = Sheet("build 1");
+    std::vector<LogRecord> lines = Logged([&] { sheet->Pictures(); });
+    std::filesystem::remove(blocker);
+    EXPECT_EQ(sheet->PainterCalls(), 3);
+    EXPECT_EQ(sheet->Pictures().size(), 3u);
+    for (const LogRecord& line : lines) {
+        EXPECT_EQ(line.Level, LogLevel::Info) << line.Text;
+    }
 }
 
 }  // namespace

@@ -124,8 +124,11 @@ TEST(SerializableDictionary, ReadingReplacesTheWholeTable) {
 }
 
 TEST(SerializableDictionary, BadContentNamesTheField) {
-    for (const char* json : {R"([1, 2])", R"({"keyData": [0], "values": [1]})", R"({"keyData": ["Cherry"]})",
-                             R"({"keyData": [0], "valueData": ["x"]})"}) {
+    // A key past the range of the key type is refused rather than cut down to another key (2^32 is not 0).
+    for (const char* json :
+         {R"([1, 2])", R"({"keyData": [0], "values": [1]})", R"({"keyData": ["Cherry"]})",
+          R"({"keyData": [0], "valueData": ["x"]})", R"({"keyData": [4294967296], "valueData": [1]})",
+          R"({"keyData": [0, -4294967295], "valueData": [1, 2]})"}) {
         try {
             Read(json);
             ADD_FAILURE() << json;

@@ -297,7 +297,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "field 'TutrorialStates.valueData[1]'"},
         DamagedCase{"TableAsNumber", R"({"TutrorialStates": 3, "Currency": null})",
                     "field 'TutrorialStates'"},
-        DamagedCase{"NumberPastDouble", R"({"Currency": 123456, "Experience": 1e400})", "not valid JSON"}),
+        DamagedCase{"NumberPastDouble", R"({"Currency": 123456, "Experience": 1e400})", "not valid JSON"},
+        // A file that brings nothing this game knows may be a newer build's save: kept, not overwritten.
+        DamagedCase{"NoFieldAtAll", "{}", "no field this game keeps"},
+        DamagedCase{"OnlyUnknownFields", R"({"Coins": 500, "Stage": {"Index": 3}})",
+                    "no field this game keeps"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PlayerDataSave, AWrongFieldDoesNotStopTheOtherFields) {

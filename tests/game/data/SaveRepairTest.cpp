@@ -244,8 +244,74 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         OutOfRangeCase{"TaskKeyPastTheCounters",
                        R"({"Tasks": {"keyData": [100], "valueData": [{"CurrentValue": 1}]}})", "Tasks",
-                       [](const PlayerData& p) { return p.Tasks.Count() == 100; }}),
+                       [](const PlayerData& p) { return p.Tasks.Count() == 100; }},
+        OutOfRangeCase{
+            "MissionsPastTheContent",
+            R"({"Missions": [{"CompletedCounter": 1}, {"CompletedCounter": 2}, {"CompletedCounter": 3},
+                                        {"CompletedCounter": 4}, {"IsCompleted": true}]})",
+            "Missions",
+            [](const PlayerData& p) {
+                return p.Missions == std::vector<MissionProgressData>{
+                                         {1, false, false}, {2, false, false}, {3, false, false}};
+            }},
+        OutOfRangeCase{"ValuesBeforeKeys", R"({"Boosters": {"valueData": [4, 5, 6], "keyData": [0, 7, 1]}})",
+                       "Boosters",
+                       [](const PlayerData& p) {
+                           return p.Boosters == SerializableDictionary<BoosterType, int>{
+                                                    {BoosterType::BigShovel, 4}, {BoosterType::Dynamite, 6}};
+                       }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A save swollen with entries that cannot exist (measured: a million missions took seconds and most of a
+// gigabyte to start, and every save rewrote them) keeps what the game can hold, says per field how many
+// entries went, and the next save is its normal size again.
+TEST_F(SaveRepair, EntriesTheGameCannotHoldAreDroppedWithOneWarningAField) {
+    constexpr int kMissions = 40000;
+    std::string missions;
+    for (int i = 0; i < kMissions; ++i) {
+        missions += (i ? "," : "") + std::string(R"({"CompletedCounter":)") + std::to_string(i + 1) +
+                    R"(,"IsCompleted":false,"IsRewardTaken":false})";
+    }
+    std::string taskKeys;
+    std::string taskValues;
+    for (int key = 0; key < 250; ++key) {
+        taskKeys += (key ? "," : "") + std::to_string(key);
+        taskValues += (key ? "," : "") + std::string(R"({"CurrentValue":)") + std::to_string(key) + "}";
+    }
+    const std::string text =
+        R"({"Currency":777,"Missions":[)" + missions + R"(],"Tasks":{"keyData":[)" + taskKeys +
+        R"(],"valueData":[)" + taskValues +
+        R"(]},"Boosters":{"keyData":[9,0,8,1,-1,4294967296],"valueData":[9,3,8,4,1,1]}})";
+    WriteText(_folder.SaveFile(), text);
+
+    Hub hub;
+    hub.Data->ManualStart();
+    const PlayerData& p = hub.Player();
+    EXPECT_DOUBLE_EQ(p.Currency, 777);
+    EXPECT_EQ(p.Missions,
+              (std::vector<MissionProgressData>{{1, false, false}, {2, false, false}, {3, false, false}}));
+    ASSERT_EQ(p.Tasks.Count(), 100u);
+    EXPECT_EQ(p.Tasks.At(static_cast<TaskType>(99)).CurrentValue, 99);
+    EXPECT_EQ(p.Boosters, (SerializableDictionary<BoosterType, int>{{BoosterType::BigShovel, 3},
+                                                                    {BoosterType::Dynamite, 4}}));
+
+    auto warnings = _log.Lines(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 3u) << ::testing::PrintToString(warnings);
+    EXPECT_TRUE(Mentions(warnings, "field 'Missions': dropped 39997 entries"));
+    EXPECT_TRUE(Mentions(warnings, "field 'Tasks': dropped 150 entries"));
+    EXPECT_TRUE(Mentions(warnings, "field 'Boosters': dropped 4 entries"));
+    EXPECT_TRUE(_log.Lines(engine::LogLevel::Error).empty());
+    EXPECT_TRUE(Copies().empty());
+    // The file's text goes to the log by its start only.
+    for (const std::string& line : _log.Lines(engine::LogLevel::Info)) {
+        EXPECT_LT(line.size(), text.size() / 2);
+    }
+
+    hub.Data->SaveData();
+    const std::string saved = ReadText(_folder.SaveFile());
+    EXPECT_LT(saved.size(), 8000u);
+    EXPECT_EQ(engine::Json::parse(saved)["Missions"].size(), 3u);
+}
 
 TEST_F(SaveRepair, ValuesInRangeLoadWithoutAWarning) {
     WriteText(_folder.SaveFile(), R"({"LevelIdx": 1, "MissionIdx": 2, "IdleRewardLevel": 0, "MusicVolume": 1,

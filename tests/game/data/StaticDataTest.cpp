@@ -150,5 +150,26 @@ TEST_F(StaticDataTables, UpgradeQueriesReadThePlayersLevelAndMoney) {
     EXPECT_EQ(&first, &second);
 }
 
+// Item kinds are told apart by Id (the level's needed items, the counters, the bot): two kinds with one Id
+// stop the start, naming the later file and the field.
+TEST(ItemIds, TwoItemKindsWithOneIdAreAContentErrorNamingTheLaterFile) {
+    engine::Assets unique;
+    unique.LoadDocuments(TestDocuments());
+    EXPECT_NO_THROW(ItemData::CheckUniqueIds(unique));
+
+    engine::Assets twice;
+    twice.LoadDocuments(
+        TestDocuments({{"items/skull", "content/items/skull.json",
+                        R"({"type": "ItemData", "Id": "bone", "Prefab": "templates/item"})"}}));
+    try {
+        ItemData::CheckUniqueIds(twice);
+        FAIL() << "two items with the Id 'bone' were taken";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "content/items/skull.json, field 'Id': the item Id 'bone' is also the Id of the item in "
+                  "items/bone.json; every item kind needs an Id of its own");
+    }
+}
+
 }  // namespace
 }  // namespace game

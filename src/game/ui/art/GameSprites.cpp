@@ -13,7 +13,7 @@ void RegisterGameSprites(engine::ui::SpriteSheet& sheet) {
     RegisterTutorialSprites(sheet);
 }
 
-const engine::ui::SpriteSheet& GameSprites() {
+engine::ui::SpriteSheet& GameSprites() {
     static const std::unique_ptr<engine::ui::SpriteSheet> sheet = [] {
         auto filled = std::make_unique<engine::ui::SpriteSheet>();
         RegisterGameSprites(*filled);

@@ -30,8 +30,8 @@ std::vector<engine::ui::paint::Part> MeadowBadgeParts();
 /// The game's icon for desktops and packages, `size` pixels square: the shovel over the meadow badge.
 engine::Image PaintGameIcon(int size);
 
-/// The game's sheet, registered on the first call (the game module's attach) and painted once a process,
-/// when the first engine's sprite library packs it.
-const engine::ui::SpriteSheet& GameSprites();
+/// The game's sheet, registered on the first call (the game module's attach) and painted once a process
+/// (or read from its cache file, SpriteSheet::UseCacheFile), when the first engine's sprite library packs it.
+engine::ui::SpriteSheet& GameSprites();
 
 }  // namespace game
