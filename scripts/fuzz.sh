@@ -44,7 +44,7 @@ log=$(mktemp "${TMPDIR:-/tmp}/spadework-fuzz-$target.XXXXXX.log")
 trap 'rm -rf "$scratch" "$log"' EXIT
 
 # An input that runs longer than this is a hang. An automation line may run an hour of frames, which takes the
-# sanitized engine about two minutes.
+# sanitized engine a minute or two.
 timeout=60
 if [[ $target == automation ]]; then
     timeout=300
